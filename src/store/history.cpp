@@ -1,0 +1,195 @@
+#include "store/history.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "store/catalogue.h"
+#include "store/ini.h"
+
+namespace hd {
+namespace {
+
+std::string TwoDigits(int n) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Parses "NN" at text[pos]; 0 when it is not a number 01..15.
+int ParseBall(std::string_view text, std::size_t pos) {
+    if (pos + 2 > text.size() || !IsDigit(text[pos]) || !IsDigit(text[pos + 1])) return 0;
+    const int n = (text[pos] - '0') * 10 + (text[pos + 1] - '0');
+    return (n >= 1 && n <= kMaxNumber) ? n : 0;
+}
+
+bool AllDistinct(const std::array<std::uint8_t, 5>& balls) {
+    std::uint16_t seen = 0;
+    for (auto b : balls) {
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << (b - 1));
+        if (seen & bit) return false;
+        seen |= bit;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Draw::PeriodText() const {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%03d", year, sequence);
+    return buf;
+}
+
+std::string Draw::NumberText() const {
+    std::string s;
+    for (int i = 0; i < kBallsPerDraw; ++i) {
+        if (i) s += ' ';
+        s += TwoDigits(balls[i]);
+    }
+    return s;
+}
+
+std::string Draw::ComboLine() const {
+    std::string s;
+    for (auto b : sorted) {
+        s += TwoDigits(b);
+        s += ' ';
+    }
+    return s;
+}
+
+DrawRecord Draw::Record() const {
+    DrawRecord r;
+    r.period = PeriodText();
+    for (int i = 0; i < kBallsPerDraw; ++i) r.numbers[i] = TwoDigits(balls[i]);
+    return r;
+}
+
+Draw Draw::Make(int year, int sequence, const std::array<std::uint8_t, 5>& balls) {
+    Draw d;
+    d.year = year;
+    d.sequence = sequence;
+    d.balls = balls;
+    d.sorted = balls;
+    std::sort(d.sorted.begin(), d.sorted.end());
+    for (auto b : balls) d.mask = static_cast<std::uint16_t>(d.mask | (1u << (b - 1)));
+    return d;
+}
+
+HistoryLoad ParseHistoryBody(std::string_view body) {
+    HistoryLoad load;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find("\r\n", start);
+        if (end == std::string_view::npos) end = body.size();
+        const std::string_view line = body.substr(start, end - start);
+        start = end + 2;
+
+        if (line.size() < 15) continue;  // shorter than one draw: no rows
+        const std::string_view yearText = line.substr(0, 4);
+        if (!std::all_of(yearText.begin(), yearText.end(), IsDigit)) {
+            load.problems.push_back("历史数据中有无法识别的行，已跳过：" +
+                                    std::string(line.substr(0, std::min<std::size_t>(20, line.size()))));
+            continue;
+        }
+        const int year = std::stoi(std::string(yearText));
+        const std::size_t count = (line.size() - 5) / 10;
+        for (std::size_t k = 1; k <= count; ++k) {
+            std::array<std::uint8_t, 5> balls{};
+            bool valid = k <= 999;
+            for (int i = 0; i < kBallsPerDraw && valid; ++i) {
+                const int n = ParseBall(line, 10 * k + 2 * i - 5);
+                valid = n != 0;
+                balls[i] = static_cast<std::uint8_t>(n);
+            }
+            if (valid) valid = AllDistinct(balls);
+            if (!valid) {
+                load.problems.push_back(
+                    std::string(yearText) + "年第" + std::to_string(k) + "期的号码有误，该年从此期起的 " +
+                    std::to_string(count - k + 1) + " 期未载入");
+                break;
+            }
+            load.history.draws.push_back(Draw::Make(year, static_cast<int>(k), balls));
+        }
+        if (end == body.size()) break;
+    }
+    return load;
+}
+
+HistoryLoad LoadHistoryStore(const std::filesystem::path& storePath) {
+    return ParseHistoryBody(ReadIniSection(keys::kHistorySection, storePath));
+}
+
+std::string NextPeriodText(const History& history) {
+    if (history.empty()) return {};
+    return std::to_string(history.newest().Period() + 1);
+}
+
+ManualEntry CheckManualEntry(std::string_view answer, const History& history) {
+    ManualEntry entry;
+    if (answer.empty()) return entry;  // cancelled
+    entry.outcome = ManualEntry::Outcome::Refused;
+
+    bool shape = answer.size() == 23 && CharCount(answer) == 23;
+    for (int i = 0; shape && i < kBallsPerDraw; ++i) {
+        const std::size_t blank = 7 + 3 * i;
+        shape = answer[blank] == ' ' && IsDigit(answer[blank + 1]) && IsDigit(answer[blank + 2]);
+    }
+    shape = shape && answer[22] == ' ' &&
+            std::all_of(answer.begin(), answer.begin() + 7, IsDigit);
+    if (!shape) {
+        entry.message = "输入格式不正确：应为7位期号，后接5个两位号码，每项后各一个空格，"
+                        "例如“2026001 01 02 03 04 05 ”。未作任何改动。";
+        return entry;
+    }
+
+    std::array<std::uint8_t, 5> balls{};
+    for (int i = 0; i < kBallsPerDraw; ++i) {
+        balls[i] = static_cast<std::uint8_t>(ParseBall(answer, 8 + 3 * i));
+        if (balls[i] == 0) {
+            entry.message = "号码必须是01到15之间的两位数字。未作任何改动。";
+            return entry;
+        }
+    }
+    if (!AllDistinct(balls)) {
+        entry.message = "五个号码不能重复。未作任何改动。";
+        return entry;
+    }
+
+    const int year = std::stoi(std::string(answer.substr(0, 4)));
+    const int sequence = std::stoi(std::string(answer.substr(4, 3)));
+    bool periodOk;
+    std::string expected;
+    if (history.empty()) {
+        periodOk = sequence == 1;
+        expected = "某一年的第001期";
+    } else {
+        const Draw& last = history.newest();
+        const bool next = year == last.year && sequence == last.sequence + 1;
+        const bool newYear = year > last.year && sequence == 1;
+        periodOk = next || newYear;
+        expected = NextPeriodText(history) + "期，或下一年的第001期";
+    }
+    if (!periodOk) {
+        entry.message = "期号不对：应为" + expected + "。未作任何改动。";
+        return entry;
+    }
+    std::sort(balls.begin(), balls.end());
+    entry.outcome = ManualEntry::Outcome::Accepted;
+    entry.draw = Draw::Make(year, sequence, balls);
+    return entry;
+}
+
+WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw) {
+    const std::string year = draw.PeriodText().substr(0, 4);
+    std::string digits;
+    for (auto b : draw.balls) digits += TwoDigits(b);
+    const std::string text = ReadTextFile(storePath);
+    const std::string old = IniKeyFromText(text, keys::kHistorySection, year);
+    return WriteTextFile(storePath,
+                         IniTextWithKey(text, keys::kHistorySection, year, old + digits));
+}
+
+}  // namespace hd

@@ -1,0 +1,81 @@
+// The draw history: the store file (section "h", one key per year holding ten digits per draw),
+// its loader, and the in-memory History that every consumer reads, oldest draw first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/text_codec.h"
+
+namespace hd {
+
+inline constexpr int kMaxNumber = 15;
+inline constexpr int kBallsPerDraw = 5;
+
+// One draw as the store and the grid show it.
+struct DrawRecord {
+    std::string period;                  // seven digits: year and sequence within the year
+    std::array<std::string, 5> numbers;  // "01".."15" in the order stored
+};
+
+// One draw with its derived forms, computed once at load.
+struct Draw {
+    int year = 0;
+    int sequence = 0;                  // 1-based within the year
+    std::array<std::uint8_t, 5> balls{};   // as stored
+    std::array<std::uint8_t, 5> sorted{};  // ascending
+    std::uint16_t mask = 0;            // bit n-1 set for number n
+
+    int Period() const { return year * 1000 + sequence; }
+    std::string PeriodText() const;  // "2026001"
+    std::string NumberText() const;  // "01 05 07 11 14", stored order
+    std::string ComboLine() const;   // sorted numbers, each followed by one blank (15 chars)
+    DrawRecord Record() const;
+
+    // A draw from five numbers (1..15, distinct); sorted and mask are derived.
+    static Draw Make(int year, int sequence, const std::array<std::uint8_t, 5>& balls);
+};
+
+struct History {
+    std::vector<Draw> draws;  // oldest first
+
+    std::size_t size() const { return draws.size(); }
+    bool empty() const { return draws.empty(); }
+    const Draw& operator[](std::size_t i) const { return draws[i]; }
+    const Draw& newest() const { return draws.back(); }
+};
+
+// What the loader found, with a line per part of the store it had to skip.
+struct HistoryLoad {
+    History history;
+    std::vector<std::string> problems;
+};
+
+// Parses the body of section "h" (lines "YYYY=digits" joined by CR LF). Draw k of a year is its
+// k-th group of ten digits; extra digits are ignored. A malformed draw (not 01..15, a repeat)
+// ends its year there; the draws before it are kept and the rest is reported.
+HistoryLoad ParseHistoryBody(std::string_view body);
+HistoryLoad LoadHistoryStore(const std::filesystem::path& storePath);
+
+// The period that follows the newest draw, as the store would number it: newest + 1
+// ("2026041" -> "2026042"); "" for an empty history.
+std::string NextPeriodText(const History& history);
+
+// Manual entry of one draw: "2026042 07 01 12 03 09 " (23 characters).
+struct ManualEntry {
+    enum class Outcome { Cancelled, Refused, Accepted };
+    Outcome outcome = Outcome::Cancelled;
+    std::string message;  // why it was refused
+    Draw draw;            // the accepted draw, numbers ascending
+};
+ManualEntry CheckManualEntry(std::string_view answer, const History& history);
+
+// Appends a draw to its year's key of the store (a new year adds a key) and rewrites the file
+// atomically. A failed write leaves the store as it was and is reported.
+WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw);
+
+}  // namespace hd

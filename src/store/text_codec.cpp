@@ -1,0 +1,157 @@
+#include "store/text_codec.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace hd {
+namespace {
+
+// One conversion with iconv. With `lenient` an undecodable input byte becomes U+FFFD
+// (only meaningful towards UTF-8); otherwise any failure gives nullopt.
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view in,
+                                   bool lenient) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    out.resize(in.size() * 2 + 16);
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    size_t outUsed = 0;
+    bool failed = false;
+    while (inLeft > 0) {
+        char* outPtr = out.data() + outUsed;
+        size_t outLeft = out.size() - outUsed;
+        size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        outUsed = out.size() - outLeft;
+        if (rc != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else if (lenient && (errno == EILSEQ || errno == EINVAL)) {
+            static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+            if (out.size() - outUsed < 3) out.resize(out.size() * 2);
+            std::memcpy(out.data() + outUsed, kReplacement, 3);
+            outUsed += 3;
+            ++inPtr;
+            --inLeft;
+        } else {
+            failed = true;
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (failed) return std::nullopt;
+    out.resize(outUsed);
+    return out;
+}
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Byte offset of character `index` (clipped to the end of the text).
+std::size_t ByteOffsetOfChar(std::string_view s, std::size_t index) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < index && pos < s.size(); ++n) {
+        ++pos;
+        while (pos < s.size() && IsContinuation(static_cast<unsigned char>(s[pos]))) ++pos;
+    }
+    return pos;
+}
+
+}  // namespace
+
+std::optional<std::string> GbkToUtf8(std::string_view gbk) {
+    return Convert("UTF-8", "GBK", gbk, false);
+}
+
+std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
+    return Convert("GBK", "UTF-8", utf8, false);
+}
+
+bool IsStorableText(std::string_view utf8) { return Utf8ToGbk(utf8).has_value(); }
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::random_device seed;
+    const fs::path temp =
+        folder / ("." + path.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return WriteResult::Failure("无法写入文件 " + path.string() + "：" + std::strerror(errno));
+    }
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    int error = 0;
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return WriteResult::Failure("无法写入文件 " + path.string() + "：" + std::strerror(error));
+    }
+    return {};
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return {};
+    return Convert("UTF-8", "GBK", *bytes, true).value_or(std::string());
+}
+
+WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view utf8) {
+    auto gbk = Utf8ToGbk(utf8);
+    if (!gbk) {
+        return WriteResult::Failure("文本含有无法保存的字符，文件 " + path.string() + " 未改动");
+    }
+    return WriteFileAtomic(path, *gbk);
+}
+
+std::size_t CharCount(std::string_view utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8) n += !IsContinuation(c);
+    return n;
+}
+
+std::string CharSubstr(std::string_view utf8, std::size_t start, std::size_t count) {
+    const std::size_t from = ByteOffsetOfChar(utf8, start);
+    if (count == std::string_view::npos) return std::string(utf8.substr(from));
+    const std::size_t to = from + ByteOffsetOfChar(utf8.substr(from), count);
+    return std::string(utf8.substr(from, to - from));
+}
+
+std::string CharLeft(std::string_view utf8, std::size_t count) {
+    return CharSubstr(utf8, 0, count);
+}
+
+std::string CharRight(std::string_view utf8, std::size_t count) {
+    const std::size_t total = CharCount(utf8);
+    return total <= count ? std::string(utf8) : CharSubstr(utf8, total - count);
+}
+
+}  // namespace hd

@@ -1,0 +1,50 @@
+// Text files: GBK with CR LF on disk, UTF-8 in memory. Every writer replaces its file
+// atomically, so a crash or a full disk never leaves half a file behind.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hd {
+
+// The outcome of a write: ok, or a message saying what went wrong.
+struct WriteResult {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+    static WriteResult Failure(std::string message) { return {false, std::move(message)}; }
+};
+
+// Conversions between the on-disk code page and UTF-8. nullopt when the input holds a byte
+// sequence (or, towards GBK, a character) that the other side cannot represent.
+std::optional<std::string> GbkToUtf8(std::string_view gbk);
+std::optional<std::string> Utf8ToGbk(std::string_view utf8);
+
+// True when every character of a UTF-8 text can be stored in the file encoding.
+bool IsStorableText(std::string_view utf8);
+
+// Whole-file byte access. ReadFileBytes gives nullopt when the file is missing or unreadable.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// Writes to a temporary file in the same folder, flushes it to disk, then renames it over
+// `path`. On failure the old file is untouched and the temporary file removed.
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// A GBK text file as UTF-8; "" when missing or unreadable. Bytes that are not valid GBK are
+// decoded as U+FFFD rather than dropping the file.
+std::string ReadTextFile(const std::filesystem::path& path);
+// Writes UTF-8 text as GBK, atomically. Fails (and writes nothing) when a character has no GBK
+// form. Line ends are the caller's: pass "\r\n".
+WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view utf8);
+
+// Character-wise helpers on UTF-8 text: positions and lengths count characters, not bytes.
+std::size_t CharCount(std::string_view utf8);
+// Characters [start, start + count) (0-based); clipped at the end of the text.
+std::string CharSubstr(std::string_view utf8, std::size_t start,
+                       std::size_t count = std::string_view::npos);
+std::string CharLeft(std::string_view utf8, std::size_t count);
+std::string CharRight(std::string_view utf8, std::size_t count);
+
+}  // namespace hd
