@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/catalogue.h"
+#include "store/history.h"
+#include "store/ini.h"
+#include "store/sample_history.h"
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Periods(const History& h) {
+    std::vector<std::string> out;
+    for (const auto& d : h.draws) out.push_back(d.PeriodText());
+    return out;
+}
+
+TEST(HistoryLoader, NumbersDrawsByPlaceWithinTheYear) {
+    auto load = ParseHistoryBody("2026=01020304050607080910");
+    EXPECT_EQ(Periods(load.history), (std::vector<std::string>{"2026001", "2026002"}));
+    EXPECT_TRUE(load.problems.empty());
+    const Draw& second = load.history[1];
+    EXPECT_EQ(second.NumberText(), "06 07 08 09 10");
+    EXPECT_EQ(second.ComboLine(), "06 07 08 09 10 ");
+    EXPECT_EQ(second.mask, 0b0000001111100000);
+
+    // Extra digits after whole draws are ignored.
+    load = ParseHistoryBody("2026=0102030405060708091011121");
+    EXPECT_EQ(load.history.size(), 2u);
+
+    // Several years, oldest first; a line shorter than one draw adds nothing.
+    load = ParseHistoryBody("2025=1112131415\r\n2026=\r\n2027=0105071114");
+    EXPECT_EQ(Periods(load.history), (std::vector<std::string>{"2025001", "2027001"}));
+    EXPECT_TRUE(load.problems.empty());
+}
+
+TEST(HistoryLoader, KeepsStoredOrderAndDerivesSortedNumbers) {
+    auto load = ParseHistoryBody("2026=0701120309");
+    ASSERT_EQ(load.history.size(), 1u);
+    const Draw& d = load.history[0];
+    EXPECT_EQ(d.NumberText(), "07 01 12 03 09");
+    EXPECT_EQ(d.ComboLine(), "01 03 07 09 12 ");
+    EXPECT_EQ(d.Record().numbers[0], "07");
+}
+
+TEST(HistoryLoader, StopsAYearAtAMalformedDrawAndReportsIt) {
+    struct Case {
+        const char* body;
+        std::size_t loaded;
+    };
+    const Case cases[] = {
+        {"2026=0102030405" "0102031605" "0607080910", 1},  // 16 out of range
+        {"2026=0102030405" "0102030400" "0607080910", 1},  // 00 out of range
+        {"2026=0102030405" "0102020405" "0607080910", 1},  // repeated number
+        {"2026=0102030405" "01020x0405", 1},               // not a digit
+        {"2026=0102031605\r\n2027=0102030405", 1},         // next year still loads
+        {"20x6=0102030405\r\n2027=0102030405", 1},         // key that is no year
+    };
+    for (const auto& c : cases) {
+        auto load = ParseHistoryBody(c.body);
+        EXPECT_EQ(load.history.size(), c.loaded) << c.body;
+        EXPECT_EQ(load.problems.size(), 1u) << c.body;
+    }
+}
+
+TEST(NextPeriod, IsNewestPlusOneWithoutYearRollover) {
+    History h;
+    EXPECT_EQ(NextPeriodText(h), "");
+    h.draws.push_back(Draw::Make(2026, 41, {1, 2, 3, 4, 5}));
+    EXPECT_EQ(NextPeriodText(h), "2026042");
+}
+
+TEST(ManualEntry, AcceptsOnlyWellFormedNextDraws) {
+    History h;
+    h.draws.push_back(Draw::Make(2026, 41, {1, 2, 3, 4, 5}));
+    using O = ManualEntry::Outcome;
+    struct Case {
+        const char* answer;
+        O outcome;
+    };
+    const Case cases[] = {
+        {"2026042 07 01 12 03 09 ", O::Accepted},
+        {"2027001 01 02 03 04 05 ", O::Accepted},   // first draw of a later year
+        {"2030001 01 02 03 04 05 ", O::Accepted},
+        {"", O::Cancelled},
+        {"2026042 07 01 12 03 09", O::Refused},     // 22 characters
+        {"2026042 07 01 12 03 09  ", O::Refused},   // 24 characters
+        {"2026042 7 01 12 03 09 ", O::Refused},
+        {"2026042 07 01 12 03 16 ", O::Refused},    // out of range
+        {"2026042 00 01 12 03 09 ", O::Refused},
+        {"2026042 07 01 12 07 09 ", O::Refused},    // repeated
+        {"2026043 07 01 12 03 09 ", O::Refused},    // skips a period
+        {"2026041 07 01 12 03 09 ", O::Refused},    // repeats the newest
+        {"2027002 07 01 12 03 09 ", O::Refused},    // later year but not its first draw
+        {"2025001 07 01 12 03 09 ", O::Refused},    // earlier year
+        {"2026042,07,01,12,03,09,", O::Refused},
+        {"202604２ 07 01 12 03 09 ", O::Refused},    // wide digit
+    };
+    for (const auto& c : cases) {
+        auto entry = CheckManualEntry(c.answer, h);
+        EXPECT_EQ(entry.outcome, c.outcome) << c.answer;
+        EXPECT_EQ(entry.message.empty(), c.outcome != O::Refused) << c.answer;
+    }
+    auto ok = CheckManualEntry("2026042 07 01 12 03 09 ", h);
+    EXPECT_EQ(ok.draw.NumberText(), "01 03 07 09 12");  // stored ascending
+    EXPECT_EQ(ok.draw.PeriodText(), "2026042");
+
+    // On an empty history only the first draw of a year can start it.
+    EXPECT_EQ(CheckManualEntry("2026001 01 02 03 04 05 ", History{}).outcome, O::Accepted);
+    EXPECT_EQ(CheckManualEntry("2026005 01 02 03 04 05 ", History{}).outcome, O::Refused);
+}
+
+class StoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("hd_store_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        store_ = dir_ / "hd15x5data.h";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_, store_;
+};
+
+TEST_F(StoreFile, AppendedDrawsReloadWithTheirPeriods) {
+    ASSERT_TRUE(WriteTextFile(store_, "[h]\r\n2026=0102030405\r\n"));
+    auto h = LoadHistoryStore(store_).history;
+    auto entry = CheckManualEntry("2026002 15 01 12 03 09 ", h);
+    ASSERT_EQ(entry.outcome, ManualEntry::Outcome::Accepted);
+    ASSERT_TRUE(AppendDrawToStore(store_, entry.draw));
+    EXPECT_EQ(ReadIniKey("h", "2026", store_), "01020304050103091215");
+
+    h = LoadHistoryStore(store_).history;
+    entry = CheckManualEntry("2027001 02 04 06 08 10 ", h);
+    ASSERT_TRUE(AppendDrawToStore(store_, entry.draw));
+    EXPECT_EQ(ReadWholeFile(store_),
+              "[h]\r\n2026=01020304050103091215\r\n2027=0204060810\r\n");
+    EXPECT_EQ(Periods(LoadHistoryStore(store_).history),
+              (std::vector<std::string>{"2026001", "2026002", "2027001"}));
+}
+
+TEST_F(StoreFile, MissingOrEmptyStoreGivesEmptyHistory) {
+    EXPECT_TRUE(LoadHistoryStore(store_).history.empty());
+    ASSERT_TRUE(WriteTextFile(store_, ""));
+    EXPECT_TRUE(LoadHistoryStore(store_).history.empty());
+}
+
+TEST_F(StoreFile, GeneratedHistoryRoundTrips) {
+    const History h = GenerateHistory(500, 7);
+    ASSERT_TRUE(WriteHistoryStore(store_, h));
+    const auto load = LoadHistoryStore(store_);
+    EXPECT_TRUE(load.problems.empty());
+    ASSERT_EQ(load.history.size(), h.size());
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        EXPECT_EQ(load.history[i].PeriodText(), h[i].PeriodText());
+        EXPECT_EQ(load.history[i].mask, h[i].mask);
+    }
+    EXPECT_EQ(GenerateHistory(500, 7).newest().mask, h.newest().mask);  // fixed seed
+}
+
+}  // namespace
+}  // namespace hd
