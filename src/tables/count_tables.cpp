@@ -1,0 +1,316 @@
+#include "tables/count_tables.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "tables/tally.h"
+
+namespace hd {
+namespace {
+
+constexpr int kMinSumModulus = 10;
+constexpr int kMaxSumModulus = 50;
+constexpr int kMinResidueModulus = 3;
+constexpr int kMaxResidueModulus = 15;
+constexpr int kMaxStep = 4;
+constexpr int kGapPairRows = 6;
+constexpr int kGapPairEntries = 11;
+constexpr int kDifferenceEntries = 16;
+
+// The non-zero step marks in item order; "00000" is no item.
+constexpr std::array<std::string_view, 11> kStepMasks = {"00011", "00110", "00111", "01100",
+                                                         "01110", "01111", "11000", "11011",
+                                                         "11100", "11110", "11111"};
+
+const std::string& NoTable() {
+    static const std::string empty;
+    return empty;
+}
+
+// 0-based positions of a group: "135" -> {0, 2, 4}.
+std::vector<int> PositionsOf(std::string_view group) {
+    std::vector<int> positions;
+    for (char digit : group) positions.push_back(digit - '1');
+    return positions;
+}
+
+int GroupIndex(std::string_view key) {
+    const auto& groups = PositionGroups();
+    const auto it = std::find(groups.begin(), groups.end(), key);
+    return it == groups.end() ? -1 : static_cast<int>(it - groups.begin());
+}
+
+// The digits a combination shows at the group's positions, read as one number in `base`
+// (first position most significant): the index of that digit string in counting order.
+template <class DigitOf>
+int PatternIndex(const Combination& c, const std::vector<int>& positions, int base,
+                 DigitOf digitOf) {
+    int index = 0;
+    for (int p : positions) index = index * base + digitOf(c[static_cast<std::size_t>(p)]);
+    return index;
+}
+
+int IntPow(int base, int exponent) {
+    int result = 1;
+    while (exponent-- > 0) result *= base;
+    return result;
+}
+
+// All digit strings of `length` over 0..base-1 in counting order, concatenated.
+std::string CountingStrings(int base, int length) {
+    std::string text;
+    const int total = IntPow(base, length);
+    for (int i = 0; i < total; ++i) {
+        std::string item(static_cast<std::size_t>(length), '0');
+        for (int k = length - 1, rest = i; k >= 0; --k, rest /= base)
+            item[static_cast<std::size_t>(k)] = static_cast<char>('0' + rest % base);
+        text += item;
+    }
+    return text;
+}
+
+bool IsPrime(int n) {
+    return n == 2 || n == 3 || n == 5 || n == 7 || n == 11 || n == 13;
+}
+
+// Index in kStepMasks of the combination's mark for neighbours exactly `step` apart; -1 for
+// "00000".
+int StepMaskItem(const Combination& c, int step) {
+    std::string mask = "00000";
+    const Differences d = NeighbourDifferences(c);
+    for (std::size_t k = 0; k < d.size(); ++k)
+        if (d[k] == step) mask[k] = mask[k + 1] = '1';
+    const auto it = std::find(kStepMasks.begin(), kStepMasks.end(), mask);
+    return it == kStepMasks.end() ? -1 : static_cast<int>(it - kStepMasks.begin());
+}
+
+// (largest, second largest) neighbour difference in one pass: a difference at least as large
+// as the largest pushes the old largest down, so a repeated maximum is also the second.
+std::pair<int, int> LargestTwoDifferences(const Combination& c) {
+    int largest = 0;
+    int second = 0;
+    for (int d : NeighbourDifferences(c)) {
+        if (d >= largest) {
+            second = largest;
+            largest = d;
+        } else if (d >= second) {
+            second = d;
+        }
+    }
+    return {largest, second};
+}
+
+using GroupRows = std::array<std::string, 26>;
+
+struct Tables {
+    std::array<std::string, 4> positionLists;  // "项目" keys "2".."5"
+    std::string residueItems2, residueItems3;  // "除三分布项目"
+    std::array<std::string, 3> binaryItems;    // "奇偶分布项目" keys "3".."5"
+    GroupRows residueCounts, parityCounts, primeCounts, differenceCounts;
+    std::array<std::string, kMaxStep> stepLinkCounts;
+    std::array<GroupRows, kMaxSumModulus - kMinSumModulus + 1> sumMod;
+    std::array<GroupRows, kMaxResidueModulus - kMinResidueModulus + 1> residueSum;
+    std::array<std::string, kGapPairRows> gapPairs;
+};
+
+// A row per group for the groups whose size lies in [minSize, maxSize]; "" for the others.
+template <class RowOf>
+GroupRows RowsForGroupSizes(std::size_t minSize, std::size_t maxSize, RowOf rowOf) {
+    GroupRows rows;
+    const auto& groups = PositionGroups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::size_t size = groups[g].size();
+        if (size >= minSize && size <= maxSize) rows[g] = rowOf(PositionsOf(groups[g]));
+    }
+    return rows;
+}
+
+template <class DigitOf>
+GroupRows PatternRows(std::size_t minSize, std::size_t maxSize, int base, DigitOf digitOf) {
+    return RowsForGroupSizes(minSize, maxSize, [&](const std::vector<int>& positions) {
+        const int items = IntPow(base, static_cast<int>(positions.size()));
+        return JoinEntries(TallyCombinations(items, [&](const Combination& c) {
+            return PatternIndex(c, positions, base, digitOf);
+        }));
+    });
+}
+
+// Remainders of the sum of the numbers at the group's positions.
+GroupRows SumModRows(int modulus) {
+    return RowsForGroupSizes(2, 5, [&](const std::vector<int>& positions) {
+        return JoinEntries(TallyCombinations(modulus, [&](const Combination& c) {
+            int sum = 0;
+            for (int p : positions) sum += c[static_cast<std::size_t>(p)];
+            return sum % modulus;
+        }));
+    });
+}
+
+// Sums of the numbers' residues at the group's positions (5p - 4 entries cover the largest).
+GroupRows ResidueSumRows(int modulus) {
+    return RowsForGroupSizes(2, 5, [&](const std::vector<int>& positions) {
+        return JoinEntries(TallyCombinations(5 * modulus - 4, [&](const Combination& c) {
+            int sum = 0;
+            for (int p : positions) sum += c[static_cast<std::size_t>(p)] % modulus;
+            return sum;
+        }));
+    });
+}
+
+Tables BuildTables() {
+    Tables t;
+    for (const std::string& group : PositionGroups()) t.positionLists[group.size() - 2] += group;
+    t.residueItems2 = CountingStrings(3, 2);
+    t.residueItems3 = CountingStrings(3, 3);
+    for (int length = 3; length <= 5; ++length)
+        t.binaryItems[static_cast<std::size_t>(length - 3)] = CountingStrings(2, length);
+
+    t.residueCounts = PatternRows(2, 3, 3, [](int n) { return n % 3; });
+    t.parityCounts = PatternRows(3, 5, 2, [](int n) { return n % 2; });
+    t.primeCounts = PatternRows(3, 4, 2, [](int n) { return IsPrime(n) ? 1 : 0; });
+    t.differenceCounts = RowsForGroupSizes(2, 2, [](const std::vector<int>& positions) {
+        return JoinEntries(TallyCombinations(kDifferenceEntries, [&](const Combination& c) {
+            return c[static_cast<std::size_t>(positions[1])] -
+                   c[static_cast<std::size_t>(positions[0])];
+        }));
+    });
+    for (int step = 1; step <= kMaxStep; ++step) {
+        t.stepLinkCounts[static_cast<std::size_t>(step - 1)] = JoinEntries(
+            TallyCombinations(static_cast<int>(kStepMasks.size()),
+                              [&](const Combination& c) { return StepMaskItem(c, step); }));
+    }
+    for (int n = kMinSumModulus; n <= kMaxSumModulus; ++n)
+        t.sumMod[static_cast<std::size_t>(n - kMinSumModulus)] = SumModRows(n);
+    for (int p = kMinResidueModulus; p <= kMaxResidueModulus; ++p)
+        t.residueSum[static_cast<std::size_t>(p - kMinResidueModulus)] = ResidueSumRows(p);
+    for (int p = 1; p <= kGapPairRows; ++p) {
+        t.gapPairs[static_cast<std::size_t>(p - 1)] =
+            JoinEntries(TallyCombinations(kGapPairEntries, [&](const Combination& c) {
+                const auto [largest, second] = LargestTwoDifferences(c);
+                return second == p ? largest - 1 : -1;
+            }));
+    }
+    return t;
+}
+
+const Tables& TheTables() {
+    static const Tables tables = BuildTables();
+    return tables;
+}
+
+// Key "2".."9" as its digit; -1 for anything else.
+int SmallKey(std::string_view key) {
+    return (key.size() == 1 && key[0] >= '2' && key[0] <= '9') ? key[0] - '0' : -1;
+}
+
+const std::string& GroupRow(const GroupRows& rows, std::string_view key) {
+    const int g = GroupIndex(key);
+    return g < 0 ? NoTable() : rows[static_cast<std::size_t>(g)];
+}
+
+template <std::size_t N>
+const std::string& RowInRange(const std::array<std::string, N>& rows, int key, int first) {
+    const int i = key - first;
+    return (i >= 0 && i < static_cast<int>(N)) ? rows[static_cast<std::size_t>(i)] : NoTable();
+}
+
+}  // namespace
+
+const std::vector<std::string>& PositionGroups() {
+    static const std::vector<std::string> groups = {
+        "12",  "13",  "14",   "15",   "23",   "24",   "25",   "34",   "35",
+        "45",  "123", "124",  "125",  "134",  "135",  "145",  "234",  "235",
+        "245", "345", "1234", "1235", "1245", "1345", "2345", "12345"};
+    return groups;
+}
+
+const std::string& FormTableText(std::string_view tableName, std::string_view key) {
+    const Tables& t = TheTables();
+    if (tableName == "项目") return RowInRange(t.positionLists, SmallKey(key), 2);
+    if (tableName == "除三分布项目") {
+        if (key == "2") return t.residueItems2;
+        if (key == "3") return t.residueItems3;
+        return NoTable();
+    }
+    if (tableName == "除三分布注数") return GroupRow(t.residueCounts, key);
+    if (tableName == "奇偶分布项目") return RowInRange(t.binaryItems, SmallKey(key), 3);
+    if (tableName == "奇偶分布注数") return GroupRow(t.parityCounts, key);
+    if (tableName == "质合分布注数") return GroupRow(t.primeCounts, key);
+    if (tableName == "位差注数") return GroupRow(t.differenceCounts, key);
+    if (tableName == "连号注数") {
+        const int step = key.size() == 1 ? key[0] - '0' : -1;
+        return RowInRange(t.stepLinkCounts, step, 1);
+    }
+    return NoTable();
+}
+
+const std::string& SumModTableText(std::string_view name, std::string_view groupKey) {
+    constexpr std::string_view kPrefix = "和除";
+    if (!name.starts_with(kPrefix)) return NoTable();
+    const std::string_view digits = name.substr(kPrefix.size());
+    int modulus = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), modulus);
+    // Only the plain decimal spelling names a table ("和除010" and "和除+10" do not).
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.size() != 2)
+        return NoTable();
+    if (modulus < kMinSumModulus || modulus > kMaxSumModulus) return NoTable();
+    return GroupRow(TheTables().sumMod[static_cast<std::size_t>(modulus - kMinSumModulus)],
+                    groupKey);
+}
+
+const std::string& ResidueSumTableText(int p, int group) {
+    if (p < kMinResidueModulus || p > kMaxResidueModulus || group <= 0) return NoTable();
+    return GroupRow(TheTables().residueSum[static_cast<std::size_t>(p - kMinResidueModulus)],
+                    std::to_string(group));
+}
+
+const std::string& GapPairTableText(int p) {
+    return RowInRange(TheTables().gapPairs, p, 1);
+}
+
+std::int32_t TensPatternCount(std::string_view pattern) {
+    if (pattern.size() != 5) return 0;
+    // Sorted numbers: the tens digits can only be some "0"s followed by some "1"s.
+    const auto firstOne = pattern.find_first_not_of('0');
+    const int zeros = static_cast<int>(firstOne == std::string_view::npos ? 5 : firstOne);
+    if (pattern.substr(static_cast<std::size_t>(zeros)).find_first_not_of('1') !=
+        std::string_view::npos)
+        return 0;
+    return static_cast<std::int32_t>(Choose(9, zeros) * Choose(6, 5 - zeros));
+}
+
+std::int32_t GroupHitCount(int g, int lo, int hi) {
+    constexpr int kNumbers = 15;
+    constexpr int kPicks = 5;
+    if (g <= 0 || g > kNumbers || lo < 0 || hi < lo || lo > g || hi > g) return 0;
+    std::int64_t total = 0;
+    for (int t = lo; t <= hi; ++t) {
+        if (t > kPicks || kPicks - t > kNumbers - g) continue;
+        total += Choose(g, t) * Choose(kNumbers - g, kPicks - t);
+    }
+    return static_cast<std::int32_t>(total);
+}
+
+std::int64_t Choose(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    k = std::min(k, n - k);
+    std::int64_t result = 1;
+    for (int i = 1; i <= k; ++i) result = result * (n - k + i) / i;
+    return result;
+}
+
+std::vector<std::int32_t> TableEntries(std::string_view tableText) {
+    std::vector<std::int32_t> entries;
+    while (!tableText.empty()) {
+        const auto bar = tableText.find('|');
+        const std::string_view entry = tableText.substr(0, bar);
+        std::int32_t value = 0;
+        std::from_chars(entry.data(), entry.data() + entry.size(), value);
+        entries.push_back(value);
+        if (bar == std::string_view::npos) break;
+        tableText.remove_prefix(bar + 1);
+    }
+    return entries;
+}
+
+}  // namespace hd
