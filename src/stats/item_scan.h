@@ -1,0 +1,74 @@
+// The per-item statistics every form shares: the backward scan that stops at the N-th
+// occurrence, the OmissionScore, the appearance legend, and the carriers most forms use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stats/form.h"
+
+namespace hd {
+
+// What the scan of one item found.
+struct ItemStanding {
+    std::int64_t omissionScore = 0;    // the sum of the item's last N omissions
+    std::int64_t currentOmission = 0;  // draws after its latest occurrence (all draws if none)
+    bool occurred = false;
+};
+
+// The scan of one item over draws drawCount-1 down to firstDraw, stopping at the N-th
+// occurrence. With fewer than N occurrences (always, when N <= 0) the score is the number of
+// draws that do not carry the item.
+template <class CarriesDraw>
+ItemStanding ScanItem(CarriesDraw&& carries, std::size_t drawCount, std::size_t firstDraw,
+                      long long window) {
+    ItemStanding standing;
+    const auto total = static_cast<std::int64_t>(drawCount);
+    standing.currentOmission = total;
+    long long seen = 0;
+    for (std::size_t t = drawCount; t-- > firstDraw;) {
+        if (!carries(t)) continue;
+        ++seen;
+        const auto after = total - 1 - static_cast<std::int64_t>(t);
+        if (seen == 1) {
+            standing.occurred = true;
+            standing.currentOmission = after;
+        }
+        if (seen == window) {
+            standing.omissionScore = after - (window - 1);
+            return standing;
+        }
+    }
+    standing.omissionScore = total - seen;
+    return standing;
+}
+
+// Every item of a form, in item order. Uses the form's one-pass carrier when it has one.
+std::vector<ItemStanding> ScanItems(const Form& form, std::size_t drawCount, long long window);
+
+// The draws (ascending) that carry an item, from the form's first scanned draw on.
+std::vector<std::uint32_t> OccurrencesOf(const Form& form, std::size_t item, std::size_t drawCount);
+// The occurrences of every item at once (one walk when the form has a one-pass carrier).
+std::vector<std::vector<std::uint32_t>> OccurrencesOfAll(const Form& form, std::size_t drawCount);
+
+// The legend and what it says: omission runs oldest first joined by "★", an empty text for a
+// run of length 0.
+struct Legend {
+    std::string text;
+    std::int64_t occurrences = 0;
+    std::int64_t currentOmission = 0;
+};
+Legend BuildLegend(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount);
+
+// The sum of the last N omission runs (all of them when N < 0, none when N == 0).
+std::int64_t OmissionScoreOf(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount,
+                             long long window);
+
+// A carrier for forms in which every draw carries at most one item: itemOfDraw[t] is that
+// item, or -1 for none.
+Carrier PartitionCarrier(std::shared_ptr<const std::vector<std::int32_t>> itemOfDraw);
+
+}  // namespace hd
