@@ -135,24 +135,15 @@ GroupRows PatternRows(std::size_t minSize, std::size_t maxSize, int base, DigitO
     });
 }
 
-// Remainders of the sum of the numbers at the group's positions.
-GroupRows SumModRows(int modulus) {
+// Per group: the combinations tallied by bucketOf(sum of termOf(number) over the group's
+// positions), for the sum-remainder and residue-sum tables.
+template <class TermOf, class BucketOf>
+GroupRows GroupSumRows(int entries, TermOf termOf, BucketOf bucketOf) {
     return RowsForGroupSizes(2, 5, [&](const std::vector<int>& positions) {
-        return JoinEntries(TallyCombinations(modulus, [&](const Combination& c) {
+        return JoinEntries(TallyCombinations(entries, [&](const Combination& c) {
             int sum = 0;
-            for (int p : positions) sum += c[static_cast<std::size_t>(p)];
-            return sum % modulus;
-        }));
-    });
-}
-
-// Sums of the numbers' residues at the group's positions (5p - 4 entries cover the largest).
-GroupRows ResidueSumRows(int modulus) {
-    return RowsForGroupSizes(2, 5, [&](const std::vector<int>& positions) {
-        return JoinEntries(TallyCombinations(5 * modulus - 4, [&](const Combination& c) {
-            int sum = 0;
-            for (int p : positions) sum += c[static_cast<std::size_t>(p)] % modulus;
-            return sum;
+            for (int p : positions) sum += termOf(c[static_cast<std::size_t>(p)]);
+            return bucketOf(sum);
         }));
     });
 }
@@ -180,9 +171,12 @@ Tables BuildTables() {
                               [&](const Combination& c) { return StepMaskItem(c, step); }));
     }
     for (int n = kMinSumModulus; n <= kMaxSumModulus; ++n)
-        t.sumMod[static_cast<std::size_t>(n - kMinSumModulus)] = SumModRows(n);
+        t.sumMod[static_cast<std::size_t>(n - kMinSumModulus)] = GroupSumRows(
+            n, [](int number) { return number; }, [n](int sum) { return sum % n; });
     for (int p = kMinResidueModulus; p <= kMaxResidueModulus; ++p)
-        t.residueSum[static_cast<std::size_t>(p - kMinResidueModulus)] = ResidueSumRows(p);
+        // 5p - 4 entries reach the largest sum, five residues of p - 1.
+        t.residueSum[static_cast<std::size_t>(p - kMinResidueModulus)] = GroupSumRows(
+            5 * p - 4, [p](int number) { return number % p; }, [](int sum) { return sum; });
     for (int p = 1; p <= kGapPairRows; ++p) {
         t.gapPairs[static_cast<std::size_t>(p - 1)] =
             JoinEntries(TallyCombinations(kGapPairEntries, [&](const Combination& c) {
@@ -198,9 +192,9 @@ const Tables& TheTables() {
     return tables;
 }
 
-// Key "2".."9" as its digit; -1 for anything else.
-int SmallKey(std::string_view key) {
-    return (key.size() == 1 && key[0] >= '2' && key[0] <= '9') ? key[0] - '0' : -1;
+// A one-digit key as its value; -1 for anything else.
+int DigitKey(std::string_view key) {
+    return (key.size() == 1 && key[0] >= '0' && key[0] <= '9') ? key[0] - '0' : -1;
 }
 
 const std::string& GroupRow(const GroupRows& rows, std::string_view key) {
@@ -226,21 +220,18 @@ const std::vector<std::string>& PositionGroups() {
 
 const std::string& FormTableText(std::string_view tableName, std::string_view key) {
     const Tables& t = TheTables();
-    if (tableName == "项目") return RowInRange(t.positionLists, SmallKey(key), 2);
+    if (tableName == "项目") return RowInRange(t.positionLists, DigitKey(key), 2);
     if (tableName == "除三分布项目") {
         if (key == "2") return t.residueItems2;
         if (key == "3") return t.residueItems3;
         return NoTable();
     }
     if (tableName == "除三分布注数") return GroupRow(t.residueCounts, key);
-    if (tableName == "奇偶分布项目") return RowInRange(t.binaryItems, SmallKey(key), 3);
+    if (tableName == "奇偶分布项目") return RowInRange(t.binaryItems, DigitKey(key), 3);
     if (tableName == "奇偶分布注数") return GroupRow(t.parityCounts, key);
     if (tableName == "质合分布注数") return GroupRow(t.primeCounts, key);
     if (tableName == "位差注数") return GroupRow(t.differenceCounts, key);
-    if (tableName == "连号注数") {
-        const int step = key.size() == 1 ? key[0] - '0' : -1;
-        return RowInRange(t.stepLinkCounts, step, 1);
-    }
+    if (tableName == "连号注数") return RowInRange(t.stepLinkCounts, DigitKey(key), 1);
     return NoTable();
 }
 
