@@ -1,0 +1,30 @@
+// Pieces the value and group families share when they describe their forms to the run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/number_sets.h"
+#include "stats/form.h"
+#include "store/history.h"
+
+namespace hd {
+
+using DrawMasks = std::shared_ptr<const std::vector<NumberMask>>;
+DrawMasks MasksOf(const History& history);
+
+// A form in which every draw carries exactly one item (or none: -1).
+Form PartitionForm(std::string name, ItemList items, std::vector<std::int32_t> itemOfDraw,
+                   FormRules rules = {});
+
+// Items are number sets; a draw carries a set when lo <= (its numbers among them) <= hi.
+Carrier HitRangeCarrier(DrawMasks draws, std::shared_ptr<const std::vector<NumberMask>> sets,
+                        int lo, int hi);
+
+// The rules of the number-set searches: ranked by the score, giving up (no row) at a set that
+// never occurs, and no row for a best score of 0.
+FormRules SetSearchRules();
+
+}  // namespace hd

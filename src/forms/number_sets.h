@@ -1,0 +1,39 @@
+// Number sets as the forms write them: "NN " fields (two digits and one blank), and as 15-bit
+// masks (bit n-1 for number n) for fast tests against a draw's mask.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+using NumberMask = std::uint16_t;
+
+inline NumberMask BitOf(int number) {
+    return static_cast<NumberMask>(1u << (number - 1));
+}
+inline int HitCount(NumberMask drawn, NumberMask set) {
+    return __builtin_popcount(static_cast<unsigned>(drawn & set));
+}
+
+// "07 " for 7.
+std::string NumberField(int number);
+// The numbers in the given order, each as a field.
+std::string NumbersText(const std::vector<int>& numbers);
+// The numbers of a mask, ascending, each as a field.
+std::string MaskText(NumberMask mask);
+
+// The numbers of a text read at characters 1, 4, 7, ... (two digits each); fields that are not
+// a number 01..15 are skipped.
+std::vector<int> NumbersOf(std::string_view fields);
+NumberMask MaskOf(std::string_view fields);
+
+// Position marks of a position group ("24" -> "○●○●○") and the group back from marks.
+std::string PositionMarks(std::string_view group);
+std::string GroupFromMarks(std::string_view marks);
+// The digits of a position group as 0-based positions: "24" -> {1, 3}.
+std::vector<int> GroupPositions(std::string_view group);
+
+}  // namespace hd

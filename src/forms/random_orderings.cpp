@@ -1,0 +1,92 @@
+#include "forms/random_orderings.h"
+
+#include <chrono>
+#include <vector>
+
+#include "store/catalogue.h"
+#include "store/ini.h"
+
+namespace hd {
+namespace {
+
+std::string TwoDigits(int n) {
+    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+std::string OneOrdering(std::mt19937_64& rng) {
+    std::vector<int> left;
+    for (int n = 1; n <= 15; ++n) left.push_back(n);
+    std::string text;
+    text.reserve(45);
+    while (!left.empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, left.size() - 1);
+        const std::size_t r = pick(rng);
+        text += TwoDigits(left[r]);
+        text += ' ';
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(r));
+    }
+    return text;
+}
+
+std::string FoldDoubleSpaces(std::string text) {
+    std::size_t at;
+    while ((at = text.find("  ")) != std::string::npos) text.erase(at, 1);
+    return text;
+}
+
+}  // namespace
+
+RandomOrderings MakeRandomOrderings(std::mt19937_64& rng) {
+    RandomOrderings orderings;
+    for (auto& ordering : orderings) ordering = OneOrdering(rng);
+    return orderings;
+}
+
+std::mt19937_64 SeededGenerator() {
+    // The clock alone repeats between quick restarts; the device alone may be deterministic on
+    // some platforms. Mixing both covers either weakness.
+    std::random_device device;
+    const auto ticks = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seed{device(),
+                       device(),
+                       device(),
+                       device(),
+                       static_cast<unsigned>(ticks),
+                       static_cast<unsigned>(ticks >> 32)};
+    return std::mt19937_64(seed);
+}
+
+std::string RandomOrderingKey(int n) {
+    return std::string(keys::kRandomOrderingPrefix) + std::to_string(n);
+}
+
+WriteResult WriteRandomOrderings(const std::filesystem::path& settingsFile) {
+    std::mt19937_64 rng = SeededGenerator();
+    const RandomOrderings orderings = MakeRandomOrderings(rng);
+    std::string text = ReadTextFile(settingsFile);
+    for (int n = 1; n <= kRandomOrderingCount; ++n) {
+        text = IniTextWithKey(text, keys::kSettingsSection, RandomOrderingKey(n),
+                              orderings[static_cast<std::size_t>(n - 1)]);
+    }
+    return WriteTextFile(settingsFile, text);
+}
+
+WriteResult 随机分组(const std::filesystem::path& settingsFile) {
+    return WriteRandomOrderings(settingsFile);
+}
+
+RandomOrderings RandomOrderingsFromSettingsText(std::string_view settingsText) {
+    RandomOrderings orderings;
+    for (int n = 1; n <= kRandomOrderingCount; ++n) {
+        orderings[static_cast<std::size_t>(n - 1)] = FoldDoubleSpaces(
+            IniKeyFromText(settingsText, keys::kSettingsSection, RandomOrderingKey(n)));
+    }
+    return orderings;
+}
+
+RandomOrderings ReadRandomOrderings(const std::filesystem::path& settingsFile) {
+    return RandomOrderingsFromSettingsText(ReadTextFile(settingsFile));
+}
+
+}  // namespace hd

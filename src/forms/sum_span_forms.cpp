@@ -1,0 +1,170 @@
+#include "forms/sum_span_forms.h"
+
+#include <algorithm>
+
+#include "forms/number_sets.h"
+#include "store/text_codec.h"
+#include "tables/count_tables.h"
+
+namespace hd {
+namespace {
+
+constexpr int kLargestDifference = 14;
+constexpr int kSpanItems = 11;
+
+std::string TwoDigitText(int n) {
+    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+int Distance(const std::string& pair) {
+    return pair.back() - pair.front();
+}
+
+std::vector<ValueForm> FormsOver(ValueForm::Kind kind, int fromDivisor, int toDivisor) {
+    std::vector<ValueForm> forms;
+    for (int divisor = fromDivisor; divisor <= toDivisor; ++divisor) {
+        for (const std::string& group : PositionGroups()) forms.push_back({kind, divisor, group});
+    }
+    return forms;
+}
+
+std::vector<ValueForm> PairForms(ValueForm::Kind kind) {
+    std::vector<ValueForm> forms;
+    for (const std::string& group : PositionGroups()) {
+        if (group.size() == 2) forms.push_back({kind, 0, group});
+    }
+    return forms;
+}
+
+// Reads a whole number of `digits` characters at `at` of a text, or -1.
+int NumberAt(std::string_view text, std::size_t at, std::size_t digits) {
+    if (CharCount(text) < at + digits) return -1;
+    int n = 0;
+    for (char c : CharSubstr(text, at, digits)) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string ValueForm::Name() const {
+    const std::string marks = PositionMarks(group);
+    switch (kind) {
+        case Kind::SumRemainder:
+            return "和除" + std::to_string(divisor) + marks;
+        case Kind::RemainderSum:
+            return "除" + TwoDigitText(divisor) + "和" + marks;
+        case Kind::Difference:
+            return "位差" + marks;
+        case Kind::Span:
+            break;
+    }
+    return "球值跨度" + marks;
+}
+
+int ValueForm::ValueOf(const Draw& draw) const {
+    auto at = [&](char position) { return static_cast<int>(draw.sorted[position - '1']); };
+    switch (kind) {
+        case Kind::SumRemainder: {
+            int sum = 0;
+            for (char p : group) sum += at(p);
+            return sum % divisor;
+        }
+        case Kind::RemainderSum: {
+            int sum = 0;
+            for (char p : group) sum += at(p) % divisor;
+            return sum;
+        }
+        case Kind::Difference:
+        case Kind::Span:
+            break;
+    }
+    return at(group.back()) - at(group.front());
+}
+
+std::vector<std::int32_t> ValueForm::CountsByValue() const {
+    switch (kind) {
+        case Kind::SumRemainder:
+            return TableEntries(SumModTableText("和除" + std::to_string(divisor), group));
+        case Kind::RemainderSum:
+            return TableEntries(ResidueSumTableText(divisor, std::stoi(group)));
+        case Kind::Difference:
+        case Kind::Span:
+            break;
+    }
+    return TableEntries(FormTableText("位差注数", group));
+}
+
+std::vector<int> ValueForm::RunValues() const {
+    std::vector<int> values;
+    switch (kind) {
+        case Kind::SumRemainder:
+        case Kind::RemainderSum: {
+            const std::vector<std::int32_t> counts = CountsByValue();
+            for (std::size_t v = 0; v < counts.size(); ++v) {
+                if (counts[v] != 0) values.push_back(static_cast<int>(v));
+            }
+            break;
+        }
+        case Kind::Difference:
+            for (int d = 1; d <= kLargestDifference; ++d) values.push_back(d);
+            break;
+        case Kind::Span:
+            for (int e = 0; e < kSpanItems; ++e) values.push_back(Distance(group) + e);
+            break;
+    }
+    return values;
+}
+
+std::vector<int> ValueForm::DetailValues() const {
+    if (kind != Kind::SumRemainder) return RunValues();
+    std::vector<int> values;
+    for (int v = 0; v < divisor; ++v) values.push_back(v);
+    return values;
+}
+
+std::vector<ValueForm> SumRemainderForms() {
+    return FormsOver(ValueForm::Kind::SumRemainder, 10, 50);
+}
+std::vector<ValueForm> RemainderSumForms() {
+    return FormsOver(ValueForm::Kind::RemainderSum, 3, 15);
+}
+std::vector<ValueForm> DifferenceForms() {
+    return PairForms(ValueForm::Kind::Difference);
+}
+std::vector<ValueForm> SpanForms() {
+    return PairForms(ValueForm::Kind::Span);
+}
+
+std::optional<ValueForm> ValueFormFromName(std::string_view name) {
+    const std::size_t length = CharCount(name);
+    if (length < 5) return std::nullopt;
+    const std::string group = GroupFromMarks(CharRight(name, 5));
+    const std::string head = CharLeft(name, length - 5);
+    std::optional<ValueForm> form;
+    if (head.starts_with("和除") && CharCount(head) == 4) {
+        form = ValueForm{ValueForm::Kind::SumRemainder, NumberAt(head, 2, 2), group};
+    } else if (head.starts_with("除") && CharCount(head) == 4 && CharSubstr(head, 3, 1) == "和") {
+        form = ValueForm{ValueForm::Kind::RemainderSum, NumberAt(head, 1, 2), group};
+    } else if (head == "位差") {
+        form = ValueForm{ValueForm::Kind::Difference, 0, group};
+    } else if (head == "球值跨度") {
+        form = ValueForm{ValueForm::Kind::Span, 0, group};
+    }
+    // Only names the run itself makes: the name must come back the same.
+    if (!form || form->Name() != name) return std::nullopt;
+    const auto& groups = PositionGroups();
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) return std::nullopt;
+    const bool pairForm =
+        form->kind == ValueForm::Kind::Difference || form->kind == ValueForm::Kind::Span;
+    if (pairForm && group.size() != 2) return std::nullopt;
+    if (form->kind == ValueForm::Kind::SumRemainder && (form->divisor < 10 || form->divisor > 50))
+        return std::nullopt;
+    if (form->kind == ValueForm::Kind::RemainderSum && (form->divisor < 3 || form->divisor > 15))
+        return std::nullopt;
+    return form;
+}
+
+}  // namespace hd

@@ -1,0 +1,96 @@
+#include "forms/random_orderings.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+
+#include "store/ini.h"
+#include "store/text_codec.h"
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("hd_orderings_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void ExpectOrderingLayout(const std::string& ordering) {
+    ASSERT_EQ(ordering.size(), 45u) << ordering;
+    std::set<std::string> numbers;
+    for (std::size_t i = 0; i < 15; ++i) {
+        EXPECT_EQ(ordering[3 * i + 2], ' ') << ordering;
+        numbers.insert(ordering.substr(3 * i, 2));
+    }
+    std::set<std::string> expected;
+    for (int n = 1; n <= 15; ++n) expected.insert((n < 10 ? "0" : "") + std::to_string(n));
+    EXPECT_EQ(numbers, expected) << ordering;
+}
+
+TEST(RandomOrderings, EveryOrderingHoldsEachNumberOnceInItsField) {
+    std::mt19937_64 rng(7);
+    const RandomOrderings orderings = MakeRandomOrderings(rng);
+    for (const std::string& ordering : orderings) ExpectOrderingLayout(ordering);
+    EXPECT_NE(orderings[0], orderings[1]);
+}
+
+TEST(RandomOrderings, EveryNumberIsEquallyLikelyInEverySlot) {
+    // 1500 draws of ten orderings: 1000 expected per (slot, number); a biased choice (never the
+    // last remaining number, or a favoured first one) falls far outside this band.
+    std::mt19937_64 rng(2024);
+    std::array<std::array<int, 16>, 15> seen{};
+    for (int round = 0; round < 1500; ++round) {
+        for (const std::string& ordering : MakeRandomOrderings(rng)) {
+            for (std::size_t slot = 0; slot < 15; ++slot) {
+                ++seen[slot][static_cast<std::size_t>(std::stoi(ordering.substr(3 * slot, 2)))];
+            }
+        }
+    }
+    for (std::size_t slot = 0; slot < 15; ++slot) {
+        for (std::size_t n = 1; n <= 15; ++n) {
+            EXPECT_GT(seen[slot][n], 850) << "slot " << slot << " number " << n;
+            EXPECT_LT(seen[slot][n], 1150) << "slot " << slot << " number " << n;
+        }
+    }
+}
+
+TEST(RandomOrderings, WritingKeepsOtherKeysAndStoresTenFreshOrderings) {
+    const fs::path dir = FreshFolder("write");
+    const fs::path settings = dir / "sz.ini";
+    ASSERT_TRUE(WriteTextFile(settings, "[s]\r\nt3=4\r\n随1=old\r\n[x]\r\ny=1\r\n"));
+
+    ASSERT_TRUE(随机分组(settings));
+    const RandomOrderings first = ReadRandomOrderings(settings);
+    for (const std::string& ordering : first) ExpectOrderingLayout(ordering);
+    EXPECT_EQ(ReadIniKey("s", "t3", settings), "4");
+    EXPECT_EQ(ReadIniKey("x", "y", settings), "1");
+
+    ASSERT_TRUE(WriteRandomOrderings(settings));
+    EXPECT_NE(ReadRandomOrderings(settings), first) << "a second regrouping repeats the first";
+}
+
+TEST(RandomOrderings, AFailedWriteIsReportedAndChangesNothing) {
+    const fs::path dir = FreshFolder("fail");
+    const fs::path missingFolder = dir / "absent" / "sz.ini";
+    const WriteResult result = WriteRandomOrderings(missingFolder);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_FALSE(fs::exists(missingFolder));
+}
+
+TEST(RandomOrderings, StoredTextsAreReadWithDoubleSpacesFolded) {
+    const std::string text = "[s]\r\n随1=01  02 03 \r\n随10=15 14 \r\n";
+    const RandomOrderings orderings = RandomOrderingsFromSettingsText(text);
+    EXPECT_EQ(orderings[0], "01 02 03 ");
+    EXPECT_EQ(orderings[9], "15 14 ");
+    EXPECT_EQ(orderings[1], "");
+}
+
+}  // namespace
+}  // namespace hd
