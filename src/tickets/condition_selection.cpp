@@ -1,0 +1,110 @@
+#include "tickets/condition_selection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <optional>
+
+namespace hd {
+namespace {
+
+const std::string& Field(const StatisticsRow& row, int column) {
+    switch (column) {
+        case 0: return row.tick;
+        case 1: return row.formName;
+        case 2: return row.itemText;
+        case 3: return row.dueIndex;
+        case 4: return row.comboCount;
+        case 5: return row.occurrences;
+        case 6: return row.currentOmission;
+        case 7: return row.legend;
+        default: return row.orderKey;
+    }
+}
+
+// A whole field that reads as a decimal number (sign, digits, optional fraction).
+std::optional<double> AsNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const char* begin = text.data();
+    if (*begin == '+') ++begin;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// Sort key of one cell. Numbers come before texts so that the order stays a strict weak
+// ordering even when a column mixes both; numbers compare by value, texts by their bytes.
+struct CellKey {
+    bool isText;
+    double number;
+    const std::string* text;
+
+    bool operator<(const CellKey& o) const {
+        if (isText != o.isText) return !isText;
+        if (!isText) return number < o.number;
+        return *text < *o.text;
+    }
+};
+
+}  // namespace
+
+void ToggleTick(StatisticsRow& row) { row.tick = row.tick.empty() ? std::string(kTickMark) : ""; }
+
+void PressOnRow(std::vector<StatisticsRow>& rows, SelectionState& state, int row,
+                bool withModifier) {
+    if (row < 1 || row > static_cast<int>(rows.size())) return;
+    if (!withModifier) {
+        state.anchorRow = row;
+        return;
+    }
+    const int from = std::max(state.anchorRow, 1);
+    for (int r = from; r <= row; ++r) rows[r - 1].tick = std::string(kTickMark);
+}
+
+void TickAll(std::vector<StatisticsRow>& rows) {
+    for (auto& row : rows) row.tick = std::string(kTickMark);
+}
+
+void InvertTicks(std::vector<StatisticsRow>& rows) {
+    for (auto& row : rows) ToggleTick(row);
+}
+
+std::string RemoveUnticked(std::vector<StatisticsRow>& rows, std::string_view statusText) {
+    std::erase_if(rows, [](const StatisticsRow& r) { return !IsTicked(r); });
+    if (rows.empty()) rows.emplace_back();
+    const std::size_t blank = statusText.find(' ');
+    std::string status(blank == std::string_view::npos ? std::string_view()
+                                                        : statusText.substr(0, blank + 1));
+    const std::size_t count = rows.front().formName.empty() ? 0 : rows.size();
+    status += "共有" + std::to_string(count) + "个组合形态";
+    return status;
+}
+
+void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending) {
+    const int keyColumn = column == 1 ? 8 : column;
+    std::vector<CellKey> keys;
+    keys.reserve(rows.size());
+    for (const auto& row : rows) {
+        const std::string& text = Field(row, keyColumn);
+        const auto number = AsNumber(text);
+        keys.push_back({!number.has_value(), number.value_or(0), &text});
+    }
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
+    });
+    std::vector<StatisticsRow> sorted;
+    sorted.reserve(rows.size());
+    for (std::size_t i : order) sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
+void SortByHeader(std::vector<StatisticsRow>& rows, SelectionState& state, int column) {
+    SortRows(rows, column, state.nextSortAscending);
+    state.nextSortAscending = !state.nextSortAscending;
+}
+
+}  // namespace hd

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "tickets/condition_selection.h"
+
+namespace hd {
+namespace {
+
+std::vector<StatisticsRow> Rows(int n) {
+    std::vector<StatisticsRow> rows;
+    for (int i = 1; i <= n; ++i) {
+        StatisticsRow r;
+        r.formName = "形态" + std::to_string(i);
+        r.itemText = std::to_string(i);
+        r.orderKey = std::to_string(100000 + n + 1 - i).substr(1);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::string Ticks(const std::vector<StatisticsRow>& rows) {
+    std::string s;
+    for (const auto& r : rows) s += IsTicked(r) ? 'x' : '.';
+    return s;
+}
+
+std::string Items(const std::vector<StatisticsRow>& rows) {
+    std::string s;
+    for (const auto& r : rows) s += r.itemText + ",";
+    return s;
+}
+
+TEST(ConditionSelection, RangeTicksFromTheAnchorDownOnly) {
+    struct Case {
+        int anchor;  // 0 = no plain press yet
+        int pressed;
+        const char* ticks;
+    };
+    const Case cases[] = {
+        {2, 4, ".xxx.."},
+        {0, 3, "xxx..."},   // no anchor: from the first data row
+        {5, 2, "......"},   // anchor below: nothing
+        {3, 3, "..x..."},
+        {1, 9, "......"},   // beyond the rows: ignored
+    };
+    for (const auto& c : cases) {
+        auto rows = Rows(6);
+        SelectionState state;
+        if (c.anchor) PressOnRow(rows, state, c.anchor, false);
+        PressOnRow(rows, state, c.pressed, true);
+        EXPECT_EQ(Ticks(rows), c.ticks) << c.anchor << "->" << c.pressed;
+    }
+}
+
+TEST(ConditionSelection, ToggleAndBulkOperationsTreatAnyTextAsTicked) {
+    auto rows = Rows(4);
+    rows[1].tick = "x";  // any text counts as ticked, e.g. after a load
+    ToggleTick(rows[1]);
+    EXPECT_EQ(rows[1].tick, "");
+    ToggleTick(rows[1]);
+    EXPECT_EQ(rows[1].tick, "√");
+    rows[2].tick = "?";
+    InvertTicks(rows);
+    EXPECT_EQ(Ticks(rows), "x..x");
+    TickAll(rows);
+    EXPECT_EQ(Ticks(rows), "xxxx");
+}
+
+TEST(ConditionSelection, RemovingUntickedRowsKeepsOneBlankRow) {
+    auto rows = Rows(5);
+    rows[1].tick = rows[3].tick = "√";
+    EXPECT_EQ(RemoveUnticked(rows, "▲当前显示项目：全部形态 共5条"), "▲当前显示项目：全部形态 共有2个组合形态");
+    EXPECT_EQ(Items(rows), "2,4,");
+
+    rows = Rows(3);
+    EXPECT_EQ(RemoveUnticked(rows, "★统计截止期号：2026041 x"), "★统计截止期号：2026041 共有0个组合形态");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], StatisticsRow{});
+
+    rows = Rows(2);
+    rows[0].tick = "√";
+    EXPECT_EQ(RemoveUnticked(rows, "无空格"), "共有1个组合形态");
+}
+
+TEST(ConditionSelection, HeaderSortFlipsOneDirectionForAllColumns) {
+    auto rows = Rows(4);
+    rows[0].dueIndex = "20";
+    rows[1].dueIndex = "100";
+    rows[2].dueIndex = "3";
+    rows[3].dueIndex = "20";
+    SelectionState state;
+    SortByHeader(rows, state, 3);  // first click: descending, numeric
+    EXPECT_EQ(Items(rows), "2,1,4,3,");
+    SortByHeader(rows, state, 1);  // second click, another column: ascending by order key
+    EXPECT_EQ(Items(rows), "4,3,2,1,");
+    SortByHeader(rows, state, 1);  // descending order key restores the run's order
+    EXPECT_EQ(Items(rows), "1,2,3,4,");
+}
+
+TEST(ConditionSelection, SortComparesNumbersByValueAndTextsByText) {
+    auto rows = Rows(5);
+    const char* items[] = {"03-05", "100", "010", "01 04 07 ", "9"};
+    for (int i = 0; i < 5; ++i) rows[i].itemText = items[i];
+    SortRows(rows, 2, true);
+    EXPECT_EQ(Items(rows), "9,010,100,01 04 07 ,03-05,");
+
+    rows = Rows(3);
+    rows[1].tick = "√";
+    SortRows(rows, 0, false);  // ticked rows first when descending
+    EXPECT_EQ(Ticks(rows), "x..");
+    EXPECT_EQ(Items(rows), "2,1,3,");  // stable among equals
+}
+
+}  // namespace
+}  // namespace hd
