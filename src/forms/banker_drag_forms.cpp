@@ -1,5 +1,9 @@
 #include "forms/banker_drag_forms.h"
 
+#include <array>
+
+#include "forms/banker_drag_cache.h"
+#include "forms/family_support.h"
 #include "stats/counting.h"
 #include "tables/count_tables.h"
 
@@ -57,6 +61,222 @@ std::vector<NumberMask> DragSets(BankerDragForm form, NumberMask bankers) {
 
 std::int64_t CandidateCount(BankerDragForm form) {
     return Choose(15, form.bankers) * Choose(15 - form.bankers, form.drags);
+}
+
+}  // namespace hd
+
+// ---- the family in the run and the detail view ----------------------------------------------
+
+namespace hd {
+namespace {
+
+constexpr NumberMask kAllNumbers = 0x7FFF;
+
+// The numbers of `mask`, ascending, as single-bit masks.
+std::vector<NumberMask> BitsOf(NumberMask mask) {
+    std::vector<NumberMask> bits;
+    for (int n = 1; n <= 15; ++n) {
+        if (mask & BitOf(n)) bits.push_back(BitOf(n));
+    }
+    return bits;
+}
+
+// Lists every pattern of `places` bits with `ones` ones, in lexicographic order of the places.
+std::vector<std::uint16_t> PatternsInOrder(int places, int ones) {
+    return RangeSubsetMasks(1, places, ones);
+}
+
+}  // namespace
+
+BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
+    : form_(form),
+      bankerSets_(BankerSets(form)),
+      bankerRank_(1u << 15, 0),
+      dragPatterns_(PatternsInOrder(15 - form.bankers, form.drags)),
+      dragRank_(1u << (15 - form.bankers), 0),
+      dragsPerBanker_(dragPatterns_.size()) {
+    for (std::size_t i = 0; i < bankerSets_.size(); ++i)
+        bankerRank_[bankerSets_[i]] = static_cast<std::uint16_t>(i);
+    for (std::size_t i = 0; i < dragPatterns_.size(); ++i)
+        dragRank_[dragPatterns_[i]] = static_cast<std::uint16_t>(i);
+}
+
+BankerDragItem BankerDragCandidates::Item(std::size_t index) const {
+    const NumberMask bankers = bankerSets_[index / dragsPerBanker_];
+    const std::uint16_t pattern = dragPatterns_[index % dragsPerBanker_];
+    const std::vector<NumberMask> places = BitsOf(static_cast<NumberMask>(kAllNumbers & ~bankers));
+    NumberMask drags = 0;
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        if (pattern & (1u << place)) drags |= places[place];
+    }
+    return {bankers, drags};
+}
+
+void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t>& items) const {
+    // A draw carries (B, D) for every d of its numbers as B, with D = its other numbers plus any
+    // (t - (5 - d)) of the ten numbers not drawn. Drags are ranked by their places among the
+    // numbers outside B, so each draw number and non-drawn number gets its place for this B.
+    const std::vector<NumberMask> drawnBits = BitsOf(drawn);
+    const std::vector<NumberMask> otherBits = BitsOf(static_cast<NumberMask>(kAllNumbers & ~drawn));
+    const int extra = form_.drags - (5 - form_.bankers);
+    if (extra < 0 || otherBits.size() != 10) return;
+    static const auto kTenPlaceChoices = [] {
+        std::array<std::vector<std::uint16_t>, 11> byOnes;
+        for (unsigned p = 0; p < (1u << 10); ++p)
+            byOnes[static_cast<std::size_t>(__builtin_popcount(p))].push_back(
+                static_cast<std::uint16_t>(p));
+        return byOnes;
+    }();
+    const auto placeOf = [](NumberMask bit, NumberMask bankers) {
+        const NumberMask below = static_cast<NumberMask>(bit - 1);
+        return __builtin_ctz(bit) - __builtin_popcount(static_cast<unsigned>(below & bankers));
+    };
+    for (unsigned choice = 0; choice < 32; ++choice) {
+        if (__builtin_popcount(choice) != form_.bankers) continue;
+        NumberMask bankers = 0;
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (choice & (1u << i)) bankers |= drawnBits[i];
+        }
+        std::uint16_t restPattern = 0;
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (!(choice & (1u << i)))
+                restPattern |= static_cast<std::uint16_t>(1u << placeOf(drawnBits[i], bankers));
+        }
+        std::array<std::uint16_t, 32> low{};
+        std::array<std::uint16_t, 32> high{};
+        for (unsigned p = 0; p < 32; ++p) {
+            for (std::size_t i = 0; i < 5; ++i) {
+                if (p & (1u << i)) {
+                    low[p] |= static_cast<std::uint16_t>(1u << placeOf(otherBits[i], bankers));
+                    high[p] |= static_cast<std::uint16_t>(1u << placeOf(otherBits[i + 5], bankers));
+                }
+            }
+        }
+        const std::size_t base = bankerRank_[bankers] * dragsPerBanker_;
+        for (std::uint16_t p : kTenPlaceChoices[static_cast<std::size_t>(extra)]) {
+            const std::uint16_t pattern = restPattern | low[p & 31] | high[p >> 5];
+            items.push_back(static_cast<std::uint32_t>(base + dragRank_[pattern]));
+        }
+    }
+}
+
+namespace {
+
+bool IsWholeNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Every piece of the legend is empty or a whole number.
+bool IsWellFormedLegend(std::string_view legend) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t star = legend.find("★", start);
+        const std::string_view piece = legend.substr(
+            start, star == std::string_view::npos ? std::string_view::npos : star - start);
+        if (!piece.empty() && !IsWholeNumber(piece)) return false;
+        if (star == std::string_view::npos) return true;
+        start = star + std::string_view("★").size();
+    }
+}
+
+}  // namespace
+
+std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::string_view value,
+                                                 const std::vector<NumberMask>& draws,
+                                                 long long window) {
+    const auto cached = ParseCachedRow(value);
+    if (!cached) return std::nullopt;
+    const auto total = static_cast<long long>(draws.size());
+    // A value made over more draws than there are now belongs to another history.
+    if (cached->draws < 0 || cached->draws > total) return std::nullopt;
+    const auto item = ParseBankerDragItem(cached->item, form);
+    if (!item) return std::nullopt;
+    if (cached->count != std::to_string(form.Count()) || !IsWellFormedLegend(cached->legend) ||
+        cached->occurrences != std::to_string(LegendOccurrences(cached->legend)) ||
+        LegendDrawCount(cached->legend) != cached->draws)
+        return std::nullopt;
+    for (auto t = static_cast<std::size_t>(cached->draws); t < draws.size(); ++t) {
+        if (item->CarriedBy(draws[t])) return std::nullopt;  // a hit: the best may have moved
+    }
+    const long long currentOmission = LastLegendPiece(cached->legend) + (total - cached->draws);
+    const std::string legend = LegendWithLastPiece(cached->legend, currentOmission);
+    StatisticsRow row;
+    row.formName = form.Name();
+    row.itemText = cached->item;
+    // What a full search shows for this item: its last N omissions times the count.
+    row.dueIndex = std::to_string(SumOfLastPieces(legend, window) * form.Count());
+    row.comboCount = cached->count;
+    row.occurrences = cached->occurrences;
+    row.currentOmission = std::to_string(currentOmission);
+    row.legend = legend;
+    return row;
+}
+
+namespace {
+
+Form BankerDragFormOf(BankerDragForm spec, DrawMasks draws) {
+    const auto candidates = std::make_shared<const BankerDragCandidates>(spec);
+    Form form;
+    form.name = spec.Name();
+    form.itemCount = candidates->size();
+    form.itemText = [candidates](std::size_t item) { return candidates->Item(item).Text(); };
+    const std::int64_t count = spec.Count();
+    form.comboCount = [count](std::size_t) { return count; };
+    form.carrier.carries = [candidates, draws](std::size_t item, std::size_t draw) {
+        return candidates->Item(item).CarriedBy((*draws)[draw]);
+    };
+    form.carrier.carriedItems = [candidates, draws](std::size_t draw,
+                                                    std::vector<std::uint32_t>& items) {
+        candidates->CarriedBy((*draws)[draw], items);
+    };
+    form.rules = SetSearchRules();
+    return form;
+}
+
+}  // namespace
+
+FamilyForms BankerDragRunForms(const RunContext& context) {
+    const DrawMasks draws = MasksOf(context.history);
+    const std::vector<BankerDragForm> specs = BankerDragForms();
+    FamilyForms family;
+    const bool cacheOn = !context.bankerDragCache.empty();
+    // A cache made with another window holds other best items: it is not used, only replaced.
+    auto cache = std::make_shared<BankerDragCache>();
+    if (cacheOn) *cache = ReadBankerDragCache(context.bankerDragCache);
+    const bool cacheFits = cacheOn && cache->window == context.window;
+    for (const BankerDragForm& spec : specs) {
+        Form form = BankerDragFormOf(spec, draws);
+        if (cacheFits) {
+            const auto found = cache->values.find(spec.Name());
+            if (found != cache->values.end()) {
+                form.presetRow = [spec, value = found->second, draws, window = context.window] {
+                    return CachedBankerDragRow(spec, value, *draws, window);
+                };
+            }
+        }
+        family.forms.push_back(std::move(form));
+    }
+    if (cacheOn) {
+        family.afterRows = [file = context.bankerDragCache, window = context.window,
+                            total = context.history.size()](
+                               const std::vector<std::optional<StatisticsRow>>& rows) {
+            std::vector<std::pair<std::string, std::string>> values;
+            for (const auto& row : rows) {
+                if (!row) continue;
+                values.emplace_back(
+                    row->formName, CachedRowText({static_cast<long long>(total), row->itemText,
+                                                  row->legend, row->occurrences, row->comboCount}));
+            }
+            WriteBankerDragCache(file, window, values);
+        };
+    }
+    return family;
+}
+
+std::optional<Form> BankerDragDetailForm(const RunContext& context, std::string_view name) {
+    const auto spec = BankerDragFormFromName(name);
+    if (!spec) return std::nullopt;
+    return BankerDragFormOf(*spec, MasksOf(context.history));
 }
 
 }  // namespace hd

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "forms/number_sets.h"
+#include "stats/form.h"
+#include "stats/statistics_row.h"
 
 namespace hd {
 
@@ -43,5 +45,37 @@ std::optional<BankerDragItem> ParseBankerDragItem(std::string_view text, BankerD
 std::vector<NumberMask> BankerSets(BankerDragForm form);
 std::vector<NumberMask> DragSets(BankerDragForm form, NumberMask bankers);
 std::int64_t CandidateCount(BankerDragForm form);
+
+// ---- the family in the run and the detail view ----------------------------------------------
+
+// The candidates of one form by index: banker set rank * (drag sets per banker) + drag rank.
+class BankerDragCandidates {
+  public:
+    explicit BankerDragCandidates(BankerDragForm form);
+    std::size_t size() const { return bankerSets_.size() * dragsPerBanker_; }
+    BankerDragItem Item(std::size_t index) const;
+    // Appends the index of every candidate a draw carries.
+    void CarriedBy(NumberMask drawn, std::vector<std::uint32_t>& items) const;
+
+  private:
+    BankerDragForm form_;
+    std::vector<NumberMask> bankerSets_;
+    std::vector<std::uint16_t> bankerRank_;    // by banker mask
+    std::vector<std::uint16_t> dragPatterns_;  // drag sets over the non-banker places, in order
+    std::vector<std::uint16_t> dragRank_;      // by pattern
+    std::size_t dragsPerBanker_ = 0;
+};
+
+// The row a cached value gives for the current history, when the cache still holds: the value
+// is well formed and consistent, was made with this window over no more draws than there are
+// now, and no newer draw carries its item. nullopt: search afresh.
+std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::string_view value,
+                                                 const std::vector<NumberMask>& draws,
+                                                 long long window);
+
+// The 24 forms. With a cache file in the context, each form first tries its cached row, and the
+// run's rows are written back to the file at the end (one write).
+FamilyForms BankerDragRunForms(const RunContext& context);
+std::optional<Form> BankerDragDetailForm(const RunContext& context, std::string_view name);
 
 }  // namespace hd

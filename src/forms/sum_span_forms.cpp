@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/family_support.h"
 #include "forms/number_sets.h"
 #include "store/text_codec.h"
 #include "tables/count_tables.h"
@@ -64,8 +65,8 @@ std::string ValueForm::Name() const {
     return "球值跨度" + marks;
 }
 
-int ValueForm::ValueOf(const Draw& draw) const {
-    auto at = [&](char position) { return static_cast<int>(draw.sorted[position - '1']); };
+int ValueForm::ValueOf(const std::array<std::uint8_t, 5>& sorted) const {
+    auto at = [&](char position) { return static_cast<int>(sorted[position - '1']); };
     switch (kind) {
         case Kind::SumRemainder: {
             int sum = 0;
@@ -165,6 +166,112 @@ std::optional<ValueForm> ValueFormFromName(std::string_view name) {
     if (form->kind == ValueForm::Kind::RemainderSum && (form->divisor < 3 || form->divisor > 15))
         return std::nullopt;
     return form;
+}
+
+}  // namespace hd
+
+// ---- forms for the run and the detail view -------------------------------------------------
+
+namespace hd {
+namespace {
+
+using SortedDraws = std::shared_ptr<const std::vector<std::array<std::uint8_t, 5>>>;
+
+SortedDraws SortedOf(const History& history) {
+    auto sorted = std::make_shared<std::vector<std::array<std::uint8_t, 5>>>();
+    sorted->reserve(history.size());
+    for (const Draw& draw : history.draws) sorted->push_back(draw.sorted);
+    return sorted;
+}
+
+// The value is worked out per draw when asked, so that the 1404 和除 forms need no per-form
+// table of the whole history.
+Form ValueFormOf(const ValueForm& spec, const std::vector<int>& values, SortedDraws draws,
+                 FormRules rules) {
+    const std::vector<std::int32_t> counts = spec.CountsByValue();
+    ItemList items;
+    auto itemOfValue = std::make_shared<std::vector<std::int32_t>>();
+    for (std::size_t item = 0; item < values.size(); ++item) {
+        const auto value = static_cast<std::size_t>(values[item]);
+        items.texts.push_back(std::to_string(value));
+        items.counts.push_back(value < counts.size() ? counts[value] : 0);
+        if (itemOfValue->size() <= value) itemOfValue->resize(value + 1, -1);
+        (*itemOfValue)[value] = static_cast<std::int32_t>(item);
+    }
+    const auto itemOf = [spec, draws, itemOfValue](std::size_t draw) {
+        const auto value = static_cast<std::size_t>(spec.ValueOf((*draws)[draw]));
+        return value < itemOfValue->size() ? (*itemOfValue)[value] : -1;
+    };
+    Form form;
+    form.name = spec.Name();
+    SetItems(form, std::move(items));
+    form.carrier.carries = [itemOf](std::size_t item, std::size_t draw) {
+        return itemOf(draw) == static_cast<std::int32_t>(item);
+    };
+    form.carrier.carriedItems = [itemOf](std::size_t draw, std::vector<std::uint32_t>& carried) {
+        const std::int32_t item = itemOf(draw);
+        if (item >= 0) carried.push_back(static_cast<std::uint32_t>(item));
+    };
+    form.rules = std::move(rules);
+    return form;
+}
+
+FormRules SumRules(std::string_view pass) {
+    FormRules rules;
+    rules.noRowWhenBestNeverOccurs = true;
+    rules.legendPass = pass;
+    return rules;
+}
+
+FormRules DifferenceRules() {
+    FormRules rules;
+    rules.tie = TieRule::StrictlyGreater;
+    return rules;
+}
+
+FormRules RulesOf(const ValueForm& spec) {
+    switch (spec.kind) {
+        case ValueForm::Kind::SumRemainder:
+            return SumRules("和除");
+        case ValueForm::Kind::RemainderSum:
+            return SumRules("除和");
+        case ValueForm::Kind::Difference:
+        case ValueForm::Kind::Span:
+            break;
+    }
+    return DifferenceRules();
+}
+
+FamilyForms RunFormsOf(const std::vector<ValueForm>& specs, const RunContext& context) {
+    const SortedDraws draws = SortedOf(context.history);
+    FamilyForms family;
+    for (const ValueForm& spec : specs) {
+        family.forms.push_back(ValueFormOf(spec, spec.RunValues(), draws, RulesOf(spec)));
+    }
+    return family;
+}
+
+}  // namespace
+
+FamilyForms SumRemainderRunForms(const RunContext& context) {
+    std::vector<ValueForm> specs = SumRemainderForms();
+    const std::vector<ValueForm> second = RemainderSumForms();
+    specs.insert(specs.end(), second.begin(), second.end());
+    return RunFormsOf(specs, context);
+}
+
+FamilyForms DifferenceRunForms(const RunContext& context) {
+    return RunFormsOf(DifferenceForms(), context);
+}
+
+FamilyForms SpanRunForms(const RunContext& context) {
+    return RunFormsOf(SpanForms(), context);
+}
+
+std::optional<Form> ValueDetailForm(const RunContext& context, std::string_view name) {
+    const auto spec = ValueFormFromName(name);
+    if (!spec) return std::nullopt;
+    return ValueFormOf(*spec, spec->DetailValues(), SortedOf(context.history), RulesOf(*spec));
 }
 
 }  // namespace hd

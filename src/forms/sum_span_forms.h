@@ -3,12 +3,14 @@
 // (位差, 球值跨度).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "stats/form.h"
 #include "store/history.h"
 
 namespace hd {
@@ -21,7 +23,8 @@ struct ValueForm {
     std::string group;  // position digits ("13" for a difference)
 
     std::string Name() const;  // 和除10●●○○○, 除03和●●○○○, 位差●●○○○, 球值跨度○●○○●
-    int ValueOf(const Draw& draw) const;
+    int ValueOf(const Draw& draw) const { return ValueOf(draw.sorted); }
+    int ValueOf(const std::array<std::uint8_t, 5>& sorted) const;
     // Entry v counts the combinations whose value is v (0 beyond the table).
     std::vector<std::int32_t> CountsByValue() const;
     // The item values in order: the run's list (nonzero counts for the sums, 1..14 for 位差,
@@ -40,5 +43,14 @@ std::vector<ValueForm> DifferenceForms();
 std::vector<ValueForm> SpanForms();
 
 std::optional<ValueForm> ValueFormFromName(std::string_view name);
+
+// ---- the families in the run and the detail view --------------------------------------------
+
+// Both 和除 passes: 和除N then 除pp和; a form whose best value never occurred, or whose legend
+// repeats an earlier one of its pass, gets no row.
+FamilyForms SumRemainderRunForms(const RunContext& context);
+FamilyForms DifferenceRunForms(const RunContext& context);  // 位差
+FamilyForms SpanRunForms(const RunContext& context);        // 球值跨度
+std::optional<Form> ValueDetailForm(const RunContext& context, std::string_view name);
 
 }  // namespace hd

@@ -1,5 +1,6 @@
 #include "forms/value_forms.h"
 
+#include "forms/family_support.h"
 #include "store/text_codec.h"
 #include "tables/count_tables.h"
 
@@ -212,6 +213,73 @@ std::optional<ThreeWaySplit> ThreeWaySplitFromName(std::string_view name,
         if (name.substr(0, prefix.size()) == prefix) return std::move(split);
     }
     return std::nullopt;
+}
+
+}  // namespace hd
+
+// ---- forms for the run and the detail view -------------------------------------------------
+
+namespace hd {
+namespace {
+
+Form PatternFormOf(const PatternForm& spec, const History& history) {
+    ItemList items;
+    const std::vector<std::int32_t> counts = spec.Counts();
+    for (int item = 0; item < spec.ItemCount(); ++item) {
+        items.texts.push_back(spec.ItemText(item));
+        items.counts.push_back(counts.at(static_cast<std::size_t>(item)));
+    }
+    std::vector<std::int32_t> itemOfDraw;
+    itemOfDraw.reserve(history.size());
+    for (const Draw& draw : history.draws) itemOfDraw.push_back(spec.ItemOf(draw));
+    return PartitionForm(spec.Name(), std::move(items), std::move(itemOfDraw));
+}
+
+Form ThreeWaySplitFormOf(const ThreeWaySplit& split, const History& history) {
+    ItemList items;
+    for (const ItemCount& composition : ThreeWaySplitCounts()) {
+        items.texts.push_back(split.ItemText());
+        items.counts.push_back(composition.count);
+    }
+    std::vector<std::int32_t> itemOfDraw;
+    itemOfDraw.reserve(history.size());
+    for (const Draw& draw : history.draws) itemOfDraw.push_back(split.ItemOf(draw.mask));
+    Form form = PartitionForm(split.NamePrefix(), std::move(items), std::move(itemOfDraw));
+    // The row's name carries the composition: the condition test reads it from there.
+    form.rowName = [prefix = split.NamePrefix()](std::size_t item) {
+        return prefix + Compositions()[item];
+    };
+    return form;
+}
+
+}  // namespace
+
+FamilyForms PatternRunForms(const RunContext& context) {
+    FamilyForms family;
+    for (const PatternForm& spec : PatternForms()) {
+        family.forms.push_back(PatternFormOf(spec, context.history));
+    }
+    return family;
+}
+
+FamilyForms ThreeWaySplitRunForms(const RunContext& context) {
+    FamilyForms family;
+    for (const ThreeWaySplit& split : ThreeWaySplits(context.randomOrderings)) {
+        family.forms.push_back(ThreeWaySplitFormOf(split, context.history));
+    }
+    return family;
+}
+
+std::optional<Form> PatternDetailForm(const RunContext& context, std::string_view name) {
+    const auto spec = PatternFormFromName(name);
+    if (!spec) return std::nullopt;
+    return PatternFormOf(*spec, context.history);
+}
+
+std::optional<Form> ThreeWaySplitDetailForm(const RunContext& context, std::string_view name) {
+    const auto split = ThreeWaySplitFromName(name, context.randomOrderings);
+    if (!split) return std::nullopt;
+    return ThreeWaySplitFormOf(*split, context.history);
 }
 
 }  // namespace hd

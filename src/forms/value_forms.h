@@ -12,6 +12,7 @@
 
 #include "forms/number_sets.h"
 #include "forms/random_orderings.h"
+#include "stats/form.h"
 #include "store/history.h"
 
 namespace hd {
@@ -61,5 +62,13 @@ std::vector<ThreeWaySplit> ThreeWaySplits(const RandomOrderings& orderings);
 // The split a 三分 row's name stands for (its composition, if any, ignored).
 std::optional<ThreeWaySplit> ThreeWaySplitFromName(std::string_view name,
                                                    const RandomOrderings& orderings);
+
+// ---- the families in the run and the detail view --------------------------------------------
+
+FamilyForms PatternRunForms(const RunContext& context);        // 奇偶, 质合, 除三分布
+FamilyForms ThreeWaySplitRunForms(const RunContext& context);  // 三分
+std::optional<Form> PatternDetailForm(const RunContext& context, std::string_view name);
+// A 三分 name lists the 21 compositions of its split, each row named by its composition.
+std::optional<Form> ThreeWaySplitDetailForm(const RunContext& context, std::string_view name);
 
 }  // namespace hd

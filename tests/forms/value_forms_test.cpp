@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "stats/run.h"
+#include "store/sample_history.h"
+#include "store/text_codec.h"
 #include "tables/count_tables.h"
 
 namespace hd {
@@ -122,6 +125,43 @@ TEST(ThreeWaySplits, RowNamesLeadBackToTheirSplit) {
         EXPECT_EQ(split->label, c.label);
     }
     EXPECT_FALSE(ThreeWaySplitFromName("三分隔3组005", random).has_value());
+}
+
+TEST(ValueFamilies, EveryPatternAndSplitFormWritesARow) {
+    const History history = GenerateHistory(300, 17);
+    RunContext context{history};
+    context.randomOrderings[0] = "15 14 13 12 11 10 09 08 07 06 05 04 03 02 01 ";
+    const auto patterns = EvaluateFamilies({PatternRunForms(context)}, context).rows;
+    ASSERT_EQ(patterns.size(), 16u + 15u + 20u);
+    EXPECT_EQ(patterns[0].formName, "奇偶分布●●●○○");
+    EXPECT_EQ(CharCount(patterns[0].itemText), 5u);
+
+    const auto splits = EvaluateFamilies({ThreeWaySplitRunForms(context)}, context).rows;
+    ASSERT_EQ(splits.size(), 18u);
+    EXPECT_TRUE(splits[0].formName.starts_with("三分隔1组"));
+    EXPECT_EQ(splits[0].itemText, "01 02 03 04 05 -06 07 08 09 10 -11 12 13 14 15 ");
+    EXPECT_TRUE(splits[8].formName.starts_with("三分随机1组"));
+    // 随2 is missing: every draw is 005, the other compositions never occur, and the first of
+    // the largest counts (122, 500 combinations) is the most due.
+    EXPECT_EQ(splits[9].formName, "三分随机2组122");
+    EXPECT_EQ(splits[9].itemText, "--");
+    EXPECT_EQ(splits[9].legend, "300");
+    EXPECT_EQ(splits[9].dueIndex, std::to_string(300 * 500));
+}
+
+TEST(ValueFamilies, SplitDetailListsTheCompositionsInTheRowNames) {
+    const History history = GenerateHistory(50, 2);
+    const RunContext context{history};
+    const auto form = ThreeWaySplitDetailForm(context, "三分隔2组014");
+    ASSERT_TRUE(form.has_value());
+    ASSERT_EQ(form->itemCount, 21u);
+    EXPECT_EQ(form->rowName(0), "三分隔2组005");
+    EXPECT_EQ(form->rowName(20), "三分隔2组500");
+    EXPECT_EQ(form->itemText(7), "01 03 05 07 09 -11 13 15 02 04 -06 08 10 12 14 ");
+    EXPECT_EQ(form->comboCount(8), 500);
+    EXPECT_FALSE(ThreeWaySplitDetailForm(context, "三分隔5组005").has_value());
+    EXPECT_TRUE(PatternDetailForm(context, "除三分布○●○●○").has_value());
+    EXPECT_EQ(PatternDetailForm(context, "除三分布○●○●○")->itemCount, 9u);
 }
 
 }  // namespace
