@@ -45,8 +45,8 @@ std::optional<BankerDragItem> ParseBankerDragItem(std::string_view text, BankerD
     const BankerDragItem item{MaskOf(text.substr(0, dash)), MaskOf(text.substr(dash + 1))};
     // Written back, the masks must give the same text: no stray fields, repeats or disorder.
     if (item.Text() != text) return std::nullopt;
-    if (__builtin_popcount(item.bankers) != form.bankers ||
-        __builtin_popcount(item.drags) != form.drags || (item.bankers & item.drags) != 0)
+    if (NumbersIn(item.bankers) != form.bankers || NumbersIn(item.drags) != form.drags ||
+        (item.bankers & item.drags) != 0)
         return std::nullopt;
     return item;
 }
@@ -123,16 +123,16 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
     static const auto kTenPlaceChoices = [] {
         std::array<std::vector<std::uint16_t>, 11> byOnes;
         for (unsigned p = 0; p < (1u << 10); ++p)
-            byOnes[static_cast<std::size_t>(__builtin_popcount(p))].push_back(
+            byOnes[static_cast<std::size_t>(NumbersIn(static_cast<NumberMask>(p)))].push_back(
                 static_cast<std::uint16_t>(p));
         return byOnes;
     }();
     const auto placeOf = [](NumberMask bit, NumberMask bankers) {
         const NumberMask below = static_cast<NumberMask>(bit - 1);
-        return __builtin_ctz(bit) - __builtin_popcount(static_cast<unsigned>(below & bankers));
+        return __builtin_ctz(bit) - NumbersIn(below & bankers);
     };
     for (unsigned choice = 0; choice < 32; ++choice) {
-        if (__builtin_popcount(choice) != form_.bankers) continue;
+        if (NumbersIn(static_cast<NumberMask>(choice)) != form_.bankers) continue;
         NumberMask bankers = 0;
         for (std::size_t i = 0; i < 5; ++i) {
             if (choice & (1u << i)) bankers |= drawnBits[i];
@@ -257,9 +257,10 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
         family.forms.push_back(std::move(form));
     }
     if (cacheOn) {
-        family.afterRows = [file = context.bankerDragCache, window = context.window,
-                            total = context.history.size()](
-                               const std::vector<std::optional<StatisticsRow>>& rows) {
+        family.afterRows =
+            [file = context.bankerDragCache, window = context.window,
+             total = context.history.size()](
+                const std::vector<std::optional<StatisticsRow>>& rows) -> std::string {
             std::vector<std::pair<std::string, std::string>> values;
             for (const auto& row : rows) {
                 if (!row) continue;
@@ -267,7 +268,8 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
                     row->formName, CachedRowText({static_cast<long long>(total), row->itemText,
                                                   row->legend, row->occurrences, row->comboCount}));
             }
-            WriteBankerDragCache(file, window, values);
+            const WriteResult written = WriteBankerDragCache(file, window, values);
+            return written ? std::string() : written.error;
         };
     }
     return family;

@@ -29,14 +29,6 @@ Carrier HitRangeCarrier(DrawMasks draws, std::shared_ptr<const std::vector<Numbe
         const int hits = HitCount((*draws)[draw], (*sets)[item]);
         return lo <= hits && hits <= hi;
     };
-    carrier.carriedItems = [draws, sets, lo, hi](std::size_t draw,
-                                                 std::vector<std::uint32_t>& items) {
-        const NumberMask drawn = (*draws)[draw];
-        for (std::size_t item = 0; item < sets->size(); ++item) {
-            const int hits = HitCount(drawn, (*sets)[item]);
-            if (lo <= hits && hits <= hi) items.push_back(static_cast<std::uint32_t>(item));
-        }
-    };
     return carrier;
 }
 

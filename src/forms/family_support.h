@@ -19,7 +19,8 @@ DrawMasks MasksOf(const History& history);
 Form PartitionForm(std::string name, ItemList items, std::vector<std::int32_t> itemOfDraw,
                    FormRules rules = {});
 
-// Items are number sets; a draw carries a set when lo <= (its numbers among them) <= hi.
+// Items are number sets; a draw carries a set when lo <= (its numbers among them) <= hi. Only
+// the single test: the run then scans set by set and gives up at the first never-seen one.
 Carrier HitRangeCarrier(DrawMasks draws, std::shared_ptr<const std::vector<NumberMask>> sets,
                         int lo, int hi);
 

@@ -231,7 +231,7 @@ const std::vector<std::uint16_t>& SetRanks() {
 std::vector<std::vector<unsigned>> PatternsByOnes(int bits) {
     std::vector<std::vector<unsigned>> patterns(static_cast<std::size_t>(bits + 1));
     for (unsigned p = 0; p < (1u << bits); ++p)
-        patterns[static_cast<std::size_t>(__builtin_popcount(p))].push_back(p);
+        patterns[static_cast<std::size_t>(NumbersIn(static_cast<NumberMask>(p)))].push_back(p);
     return patterns;
 }
 
@@ -409,8 +409,7 @@ FamilyForms SetHitRunForms(const RunContext& context) {
     FamilyForms family;
     std::shared_ptr<const std::vector<NumberMask>> sets;
     for (const SetHitForm& spec : SetHitForms()) {
-        if (!sets || static_cast<int>(__builtin_popcount((*sets)[0])) != spec.g)
-            sets = SetsOfSize(spec.g);
+        if (!sets || NumbersIn((*sets)[0]) != spec.g) sets = SetsOfSize(spec.g);
         family.forms.push_back(SetHitFormOf(spec, draws, sets));
     }
     return family;

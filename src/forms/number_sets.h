@@ -2,6 +2,7 @@
 // masks (bit n-1 for number n) for fast tests against a draw's mask.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +15,19 @@ using NumberMask = std::uint16_t;
 inline NumberMask BitOf(int number) {
     return static_cast<NumberMask>(1u << (number - 1));
 }
+// Numbers in every 15-bit mask, looked up: the build targets processors without a popcount
+// instruction, where the builtin is a library call in the hottest loops of the run.
+inline constexpr std::array<std::uint8_t, 1u << 15> kNumbersInMask = [] {
+    std::array<std::uint8_t, 1u << 15> table{};
+    for (unsigned m = 1; m < table.size(); ++m)
+        table[m] = static_cast<std::uint8_t>(table[m >> 1] + (m & 1u));
+    return table;
+}();
+inline int NumbersIn(NumberMask mask) {
+    return kNumbersInMask[mask & 0x7FFFu];
+}
 inline int HitCount(NumberMask drawn, NumberMask set) {
-    return __builtin_popcount(static_cast<unsigned>(drawn & set));
+    return NumbersIn(drawn & set);
 }
 
 // "07 " for 7.

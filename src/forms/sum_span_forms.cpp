@@ -175,45 +175,25 @@ std::optional<ValueForm> ValueFormFromName(std::string_view name) {
 namespace hd {
 namespace {
 
-using SortedDraws = std::shared_ptr<const std::vector<std::array<std::uint8_t, 5>>>;
-
-SortedDraws SortedOf(const History& history) {
-    auto sorted = std::make_shared<std::vector<std::array<std::uint8_t, 5>>>();
-    sorted->reserve(history.size());
-    for (const Draw& draw : history.draws) sorted->push_back(draw.sorted);
-    return sorted;
-}
-
-// The value is worked out per draw when asked, so that the 1404 和除 forms need no per-form
-// table of the whole history.
-Form ValueFormOf(const ValueForm& spec, const std::vector<int>& values, SortedDraws draws,
+Form ValueFormOf(const ValueForm& spec, const std::vector<int>& values, const History& history,
                  FormRules rules) {
     const std::vector<std::int32_t> counts = spec.CountsByValue();
     ItemList items;
-    auto itemOfValue = std::make_shared<std::vector<std::int32_t>>();
+    std::vector<std::int32_t> itemOfValue;
     for (std::size_t item = 0; item < values.size(); ++item) {
         const auto value = static_cast<std::size_t>(values[item]);
         items.texts.push_back(std::to_string(value));
         items.counts.push_back(value < counts.size() ? counts[value] : 0);
-        if (itemOfValue->size() <= value) itemOfValue->resize(value + 1, -1);
-        (*itemOfValue)[value] = static_cast<std::int32_t>(item);
+        if (itemOfValue.size() <= value) itemOfValue.resize(value + 1, -1);
+        itemOfValue[value] = static_cast<std::int32_t>(item);
     }
-    const auto itemOf = [spec, draws, itemOfValue](std::size_t draw) {
-        const auto value = static_cast<std::size_t>(spec.ValueOf((*draws)[draw]));
-        return value < itemOfValue->size() ? (*itemOfValue)[value] : -1;
-    };
-    Form form;
-    form.name = spec.Name();
-    SetItems(form, std::move(items));
-    form.carrier.carries = [itemOf](std::size_t item, std::size_t draw) {
-        return itemOf(draw) == static_cast<std::int32_t>(item);
-    };
-    form.carrier.carriedItems = [itemOf](std::size_t draw, std::vector<std::uint32_t>& carried) {
-        const std::int32_t item = itemOf(draw);
-        if (item >= 0) carried.push_back(static_cast<std::uint32_t>(item));
-    };
-    form.rules = std::move(rules);
-    return form;
+    std::vector<std::int32_t> itemOfDraw;
+    itemOfDraw.reserve(history.size());
+    for (const Draw& draw : history.draws) {
+        const auto value = static_cast<std::size_t>(spec.ValueOf(draw));
+        itemOfDraw.push_back(value < itemOfValue.size() ? itemOfValue[value] : -1);
+    }
+    return PartitionForm(spec.Name(), std::move(items), std::move(itemOfDraw), std::move(rules));
 }
 
 FormRules SumRules(std::string_view pass) {
@@ -243,10 +223,9 @@ FormRules RulesOf(const ValueForm& spec) {
 }
 
 FamilyForms RunFormsOf(const std::vector<ValueForm>& specs, const RunContext& context) {
-    const SortedDraws draws = SortedOf(context.history);
     FamilyForms family;
     for (const ValueForm& spec : specs) {
-        family.forms.push_back(ValueFormOf(spec, spec.RunValues(), draws, RulesOf(spec)));
+        family.forms.push_back(ValueFormOf(spec, spec.RunValues(), context.history, RulesOf(spec)));
     }
     return family;
 }
@@ -271,7 +250,7 @@ FamilyForms SpanRunForms(const RunContext& context) {
 std::optional<Form> ValueDetailForm(const RunContext& context, std::string_view name) {
     const auto spec = ValueFormFromName(name);
     if (!spec) return std::nullopt;
-    return ValueFormOf(*spec, spec->DetailValues(), SortedOf(context.history), RulesOf(*spec));
+    return ValueFormOf(*spec, spec->DetailValues(), context.history, RulesOf(*spec));
 }
 
 }  // namespace hd

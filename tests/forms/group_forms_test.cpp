@@ -112,8 +112,8 @@ TEST(GroupForms, TemperatureWalkStopsOnceAllNumbersAreSeen) {
     EXPECT_EQ(NumbersText(ZoneOf(orders[4], 14, 3)), "04 05 11 ");
 }
 
-// A carrier must agree with itself (one-pass list vs. single test) and with the hit rule read
-// from the item's own text.
+// A carrier must agree with the hit rule read from the item's own text, and its one-pass list
+// (when it has one) with its single test.
 void ExpectCarrierMatchesItemTexts(const Form& form, const History& history, HitRange range) {
     std::vector<NumberMask> sets;
     for (std::size_t item = 0; item < form.itemCount; ++item)
@@ -121,7 +121,7 @@ void ExpectCarrierMatchesItemTexts(const Form& form, const History& history, Hit
     std::vector<std::uint32_t> listed;
     for (std::size_t t = 0; t < history.size(); ++t) {
         listed.clear();
-        form.carrier.carriedItems(t, listed);
+        if (form.carrier.carriedItems) form.carrier.carriedItems(t, listed);
         const std::set<std::uint32_t> fast(listed.begin(), listed.end());
         ASSERT_EQ(fast.size(), listed.size()) << form.name << ": an item listed twice";
         const NumberMask drawn = history[t].mask;
@@ -129,6 +129,7 @@ void ExpectCarrierMatchesItemTexts(const Form& form, const History& history, Hit
             const int hits = HitCount(drawn, sets[item]);
             const bool expected = range.lo <= hits && hits <= range.hi;
             ASSERT_EQ(form.carrier.carries(item, t), expected) << form.name << " item " << item;
+            if (!form.carrier.carriedItems) continue;
             ASSERT_EQ(fast.contains(static_cast<std::uint32_t>(item)), expected)
                 << form.name << " item " << form.itemText(item) << " draw " << t;
         }
