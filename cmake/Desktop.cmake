@@ -1,0 +1,59 @@
+# The desktop program hd15x5 (Qt 6 Widgets) and its GUI tests. Included by the root file unless
+# only the core is built.
+find_package(Qt6 COMPONENTS Widgets Multimedia Test QUIET)
+if(NOT Qt6_FOUND)
+  message(STATUS "Qt 6 not found: the desktop program is not built")
+  return()
+endif()
+
+# Models, widgets and the main window, shared by the program and its tests.
+file(GLOB HD_UI_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
+list(REMOVE_ITEM HD_UI_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_library(hdui STATIC ${HD_UI_SOURCES})
+set_target_properties(hdui PROPERTIES AUTOMOC ON)
+target_compile_options(hdui PRIVATE ${HD_WARNINGS})
+target_compile_definitions(hdui PUBLIC HD_VERSION="${PROJECT_VERSION}")
+target_link_libraries(hdui PUBLIC hdcore Qt6::Widgets Qt6::Multimedia)
+
+add_executable(hd15x5 ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+target_compile_options(hd15x5 PRIVATE ${HD_WARNINGS})
+target_link_libraries(hd15x5 PRIVATE hdui)
+set_target_properties(hd15x5 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+
+# The program's own cues and ball pictures go beside it.
+set(HD_APP_DIR ${CMAKE_BINARY_DIR}/app)
+file(GLOB HD_CUES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/*.wav)
+set(HD_ASSET_OUTPUTS)
+foreach(cue ${HD_CUES})
+  get_filename_component(name ${cue} NAME)
+  add_custom_command(OUTPUT ${HD_APP_DIR}/music/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${cue} ${HD_APP_DIR}/music/${name}
+    DEPENDS ${cue})
+  list(APPEND HD_ASSET_OUTPUTS ${HD_APP_DIR}/music/${name})
+endforeach()
+foreach(picture ball.jpg ball1.jpg)
+  set(source ${CMAKE_SOURCE_DIR}/assets/CPdata/${picture})
+  add_custom_command(OUTPUT ${HD_APP_DIR}/data/CPdata/${picture}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${HD_APP_DIR}/data/CPdata/${picture}
+    DEPENDS ${source})
+  list(APPEND HD_ASSET_OUTPUTS ${HD_APP_DIR}/data/CPdata/${picture})
+endforeach()
+add_custom_target(hd15x5_assets ALL DEPENDS ${HD_ASSET_OUTPUTS})
+add_dependencies(hd15x5 hd15x5_assets)
+
+# GUI tests: one program on Qt's offscreen platform.
+file(GLOB HD_GUI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/*.cpp)
+if(HD_GUI_TEST_SOURCES)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(test_gui ${HD_GUI_TEST_SOURCES})
+  set_target_properties(test_gui PROPERTIES AUTOMOC ON)
+  target_compile_options(test_gui PRIVATE ${HD_WARNINGS})
+  target_include_directories(test_gui PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(test_gui PRIVATE hdui Qt6::Test GTest::gtest GTest::gmock)
+  target_compile_definitions(test_gui PRIVATE HD_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+  gtest_discover_tests(test_gui DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+endif()

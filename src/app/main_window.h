@@ -1,0 +1,158 @@
+// The main window CPhd15x5: its views, menus and toolbar, the start and shutdown sequences, the
+// resize layout, the tray icon and the mouse behaviour of its grids and frames.
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "app/commands.h"
+#include "store/history.h"
+#include "store/settings.h"
+#include "store/view_state.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QSystemTrayIcon;
+class QTableView;
+class QTextEdit;
+class QToolBar;
+
+namespace hd::ui {
+class BallPanel;
+class DragFrame;
+class HistoryModel;
+class StatisticsModel;
+}  // namespace hd::ui
+
+namespace hd::app {
+
+class Prompts;
+class SoundCues;
+
+// What the window needs from its surroundings; tests replace the parts that reach outside.
+struct Environment {
+    std::filesystem::path appDir;
+    Prompts* prompts = nullptr;
+    std::function<bool()> trayAvailable;       // a notification area to put an icon in
+    std::function<void(const QUrl&)> openUrl;  // the user's browser
+};
+Environment DesktopEnvironment(std::filesystem::path appDir, Prompts& prompts);
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainWindow(Environment environment, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start sequence. False when the user gave no name: the program ends at once.
+    bool Start();
+
+    void Execute(Command command);
+    void PlayCue(const QString& name);
+    SoundCues& Cues() { return *cues_; }
+
+    // The draw history every command reads, oldest first.
+    const History& Draws() const { return history_; }
+    const std::filesystem::path& AppDir() const { return env_.appDir; }
+    QMenu* RightClickMenu() const { return rightMenu_; }
+    bool TrayIconShown() const;
+    // A left click on the tray icon: restore a minimized window, minimize a shown one.
+    void OnTrayLeftClick();
+    // Manual entry of the next draw (a right click on the number column of the history grid).
+    void EnterDrawByHand();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildViews();
+    void BuildParameterFrame();
+    void BuildBallFrame();
+    void BuildChartFrame();
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void ApplyDesignTooltips();
+    void ClearTooltips();
+
+    // Start steps.
+    bool AskUserName();
+    void RestoreSettings(const StartSettings& settings);
+    void FillFormList(long long selectedIndex);
+    void LoadData(const StartSettings& settings);  // 读入数据
+    void ShowView(const ViewState& view);
+    void AddTrayIcon();
+    void RestoreWindow(const StartSettings& settings);
+
+    // Shutdown steps.
+    ShutdownSettings CollectShutdownSettings() const;
+    ViewState CollectViewState() const;
+
+    void ApplyLayout();
+    void OpenOutsideChart();
+    void Regroup();
+    void OnTooltipSwitch(bool off);
+    void OnOmissionWindowEdited();
+    bool OnHistoryMouse(QEvent* event);
+    bool OnStatisticsWheel(QEvent* event);
+    void UpdateCaption();
+    void SetHistoryWidth(int twips);
+    FramePosition SavedPosition(const QWidget* frame) const;
+    void PlaceFrame(QWidget* frame, const FramePosition& position);
+
+    Environment env_;
+    std::filesystem::path settingsFile_;
+    std::chrono::system_clock::time_point startTime_;
+    std::string userName_;
+    History history_;
+    bool started_ = false;
+    int lastWindowState_ = 0;  // 0 normal or 2 maximized, after the last resize
+    int historyWidth_ = 3240;
+    std::string chartHost_;
+    // Places restored in twips, kept so an unmoved frame or window saves exactly what it read
+    // rather than a value rounded through pixels.
+    std::map<const QWidget*, std::pair<QPoint, FramePosition>> placedFrames_;
+    std::optional<std::pair<QRect, TwipRect>> placedWindow_;
+
+    SoundCues* cues_ = nullptr;
+    ui::HistoryModel* historyModel_ = nullptr;
+    ui::StatisticsModel* statsModel_ = nullptr;
+
+    QToolBar* toolbar_ = nullptr;
+    QWidget* untippedButton_ = nullptr;  // "参数" has no tooltip, not even its caption
+    QTableView* historyView_ = nullptr;
+    QListWidget* formList_ = nullptr;
+    QTableView* statsView_ = nullptr;
+    QListWidget* slipList_ = nullptr;
+    QTextEdit* slipView_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    std::array<QLabel*, 4> panels_{};
+
+    ui::DragFrame* parameterFrame_ = nullptr;  // Frame1
+    QCheckBox* showBallPanel_ = nullptr;       // Check1
+    QCheckBox* tooltipsOff_ = nullptr;         // Check3
+    QCheckBox* soundOff_ = nullptr;            // Check4
+    QLineEdit* omissionWindow_ = nullptr;      // Text3
+    ui::DragFrame* ballFrame_ = nullptr;       // Frame3
+    ui::BallPanel* ballPanel_ = nullptr;
+    QWidget* chartFrame_ = nullptr;       // frameZST
+    ui::DragFrame* chartArea_ = nullptr;  // Frame4
+
+    QMenu* rightMenu_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+};
+
+}  // namespace hd::app

@@ -1,0 +1,79 @@
+// The shutdown sequence: every setting, the window's place and the view-state file, then the
+// scratch file and the tray icon go.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSystemTrayIcon>
+
+#include "app/main_window.h"
+#include "app/prompts.h"
+#include "store/catalogue.h"
+#include "ui/ball_panel.h"
+#include "ui/drag_frame.h"
+#include "ui/look.h"
+#include "ui/statistics_model.h"
+
+namespace hd::app {
+
+ShutdownSettings MainWindow::CollectShutdownSettings() const {
+    ShutdownSettings s;
+    s.ballPanel = ballPanel_->State();
+    s.tooltipsOff = tooltipsOff_->isChecked();
+    s.soundOff = soundOff_->isChecked();
+    s.sortCaption = ballPanel_->SortCaption().toStdString();
+    s.formListIndex = formList_->currentRow();
+    s.showBallPanel = showBallPanel_->isChecked();
+    s.omissionWindow = omissionWindow_->text().toStdString();
+    s.parameterFrame = SavedPosition(parameterFrame_);
+    s.ballFrame = SavedPosition(ballFrame_);
+    s.chartFrame = SavedPosition(chartFrame_);
+    if (!isMinimized()) {
+        const WindowShow state = isMaximized() ? WindowShow::Maximized : WindowShow::Normal;
+        const QRect g = geometry();
+        TwipRect rect{ui::PixelsToTwipsX(g.x()), ui::PixelsToTwipsY(g.y()),
+                      ui::PixelsToTwipsX(g.width()), ui::PixelsToTwipsY(g.height())};
+        if (placedWindow_ && placedWindow_->first == g) rect = placedWindow_->second;
+        s.window = WindowPlacementText(state, rect);
+    }
+    return s;
+}
+
+ViewState MainWindow::CollectViewState() const {
+    ViewState view;
+    view.cutoffText = panels_[1]->text().toStdString();
+    view.formText = panels_[2]->text().toStdString();
+    for (int i = 0; i < slipList_->count(); ++i) {
+        view.slipNames.push_back(slipList_->item(i)->text().toStdString());
+    }
+    view.rows = statsModel_->Rows();
+    return view;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!started_) {
+        event->accept();
+        return;
+    }
+    QStringList failures;
+    if (const WriteResult r = WriteShutdownSettings(settingsFile_, CollectShutdownSettings()); !r) {
+        failures << QString::fromStdString(r.error);
+    }
+    if (const WriteResult r =
+            SaveViewState(files::In(env_.appDir, files::kViewStateFile), CollectViewState());
+        !r) {
+        failures << QString::fromStdString(r.error);
+    }
+    std::error_code error;
+    std::filesystem::remove(files::In(env_.appDir, files::kScratchFile), error);
+    if (tray_) tray_->hide();
+    // A setting that could not be kept is said so, not passed over.
+    if (!failures.isEmpty()) {
+        env_.prompts->Inform(this, QStringLiteral("设置未能保存：\n") + failures.join('\n'));
+    }
+    started_ = false;
+    event->accept();
+}
+
+}  // namespace hd::app

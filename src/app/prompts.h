@@ -1,0 +1,32 @@
+// How the program asks and tells the user: input boxes and information boxes. The window talks
+// through this interface so tests can answer with a script instead of dialogs.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace hd::app {
+
+class Prompts {
+  public:
+    virtual ~Prompts() = default;
+    // The typed text, or nullopt when the box was cancelled.
+    virtual std::optional<QString> AskText(QWidget* parent, const QString& title,
+                                           const QString& prompt, const QString& proposal) = 0;
+    virtual void Inform(QWidget* parent, const QString& text) = 0;
+    // True for OK, false for Cancel.
+    virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+};
+
+// The real dialogs.
+class DialogPrompts : public Prompts {
+  public:
+    std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QString& proposal) override;
+    void Inform(QWidget* parent, const QString& text) override;
+    bool Confirm(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace hd::app

@@ -1,0 +1,46 @@
+#include "store/history_grid.h"
+
+namespace hd {
+
+void HistoryGrid::Load(const History& history) {
+    loaded_ = history.size();
+    handAdded_ = 0;
+    lastSeen_.fill(-1);
+    for (std::size_t row = 0; row < loaded_; ++row) {
+        const std::uint16_t mask = history[row].mask;
+        for (int n = 1; n <= kMaxNumber; ++n) {
+            if (mask & (1u << (n - 1))) lastSeen_[n] = static_cast<long long>(row);
+        }
+    }
+}
+
+std::size_t HistoryGrid::RowCount() const {
+    const std::size_t draws = loaded_ + handAdded_;
+    return draws == 0 ? 1 : draws;
+}
+
+HistoryGrid::Cell HistoryGrid::At(const History& history, std::size_t row, int column) const {
+    Cell cell;
+    if (row >= loaded_ + handAdded_ || row >= history.size() || column < 0 || column >= kColumns) {
+        return cell;
+    }
+    const Draw& draw = history[row];
+    if (column == 0) return {CellKind::Period, draw.PeriodText(), false};
+    if (column == 1) return {CellKind::Numbers, draw.NumberText(), false};
+    if (row >= loaded_) return cell;
+
+    const int number = column - 1;
+    if (draw.mask & (1u << (number - 1))) {
+        const bool recent = loaded_ - row <= kPictureRows;
+        const char digits[] = {static_cast<char>('0' + number / 10),
+                               static_cast<char>('0' + number % 10), 0};
+        return {CellKind::Drawn, digits, recent};
+    }
+    const long long last = lastSeen_[number];
+    if (static_cast<long long>(row) > last) {
+        return {CellKind::Omission, std::to_string(static_cast<long long>(row) - last), false};
+    }
+    return cell;
+}
+
+}  // namespace hd

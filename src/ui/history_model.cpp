@@ -1,0 +1,113 @@
+#include "ui/history_model.h"
+
+#include "ui/look.h"
+
+namespace hd::ui {
+namespace {
+
+// Colours of the loaded grid, &H00BBGGRR.
+constexpr std::uint32_t kMiddleBandBack = 0x00E1FDE6;  // numbers 06..10
+constexpr std::uint32_t kOmissionText = 0x00808080;
+constexpr std::uint32_t kOmissionBack = 0x00E0E0E0;
+constexpr std::uint32_t kNumbersText = 0x000000FF;
+constexpr std::uint32_t kEvenPeriodBack = 0x00C0FFC0;
+constexpr std::uint32_t kEvenNumbersBack = 0x00CED1FF;
+constexpr std::uint32_t kHandEnteredBack = 0x0000FFFF;
+
+bool InMiddleBand(int column) {
+    return column >= 7 && column <= 11;
+}
+
+}  // namespace
+
+HistoryModel::HistoryModel(const History& history, QObject* parent)
+    : QAbstractTableModel(parent), history_(history) {
+    grid_.Load(history_);
+}
+
+void HistoryModel::SetPictures(const QPixmap& middle, const QPixmap& other) {
+    middlePicture_ = middle;
+    otherPicture_ = other;
+}
+
+void HistoryModel::Reload() {
+    beginResetModel();
+    grid_.Load(history_);
+    endResetModel();
+}
+
+void HistoryModel::AppendHandEntered() {
+    // The blank row of an empty grid becomes the first draw instead of gaining a neighbour.
+    if (grid_.LoadedCount() == 0 && grid_.RowCount() == 1 && grid_.IsBlankRow(0)) {
+        grid_.AddedByHand();
+        emit dataChanged(index(0, 0), index(0, HistoryGrid::kColumns - 1));
+        return;
+    }
+    const int row = static_cast<int>(grid_.RowCount());
+    beginInsertRows({}, row, row);
+    grid_.AddedByHand();
+    endInsertRows();
+}
+
+int HistoryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(grid_.RowCount());
+}
+
+int HistoryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : HistoryGrid::kColumns;
+}
+
+QVariant HistoryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (grid_.IsBlankRow(row)) return {};
+
+    const bool hand = grid_.IsHandAdded(row);
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(grid_.At(history_, row, column).text);
+        case Qt::BackgroundRole:
+            if (hand) {
+                return column <= NumbersColumn ? QVariant(ColorFromBgr(kHandEnteredBack))
+                                               : QVariant();
+            }
+            if (grid_.At(history_, row, column).kind == HistoryGrid::CellKind::Omission) {
+                return ColorFromBgr(kOmissionBack);
+            }
+            if (InMiddleBand(column)) return ColorFromBgr(kMiddleBandBack);
+            if (grid_.IsEvenRow(row) && column == PeriodColumn)
+                return ColorFromBgr(kEvenPeriodBack);
+            if (grid_.IsEvenRow(row) && column == NumbersColumn) {
+                return ColorFromBgr(kEvenNumbersBack);
+            }
+            return {};
+        case Qt::ForegroundRole:
+            if (column == NumbersColumn && !hand) return ColorFromBgr(kNumbersText);
+            if (grid_.At(history_, row, column).kind == HistoryGrid::CellKind::Omission) {
+                return ColorFromBgr(kOmissionText);
+            }
+            return {};
+        case PictureRole: {
+            const auto cell = grid_.At(history_, row, column);
+            if (!cell.picture) return {};
+            const int number = column - 1;
+            const QPixmap& picture = number >= 6 && number <= 10 ? middlePicture_ : otherPicture_;
+            return picture.isNull() ? QVariant() : QVariant(picture);
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole) return {};
+    if (section == PeriodColumn) return QStringLiteral("期 号");
+    if (section == NumbersColumn) return QStringLiteral("开奖号码");
+    return QStringLiteral("%1").arg(section - 1, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace hd::ui

@@ -1,0 +1,42 @@
+// The history grid CPhistory as a model over the program's History: one row per draw, the
+// period, the number text and one column per number with the omission counts after each
+// number's latest appearance.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPixmap>
+
+#include "store/history.h"
+#include "store/history_grid.h"
+
+namespace hd::ui {
+
+class HistoryModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum Column { PeriodColumn = 0, NumbersColumn = 1, FirstNumberColumn = 2 };
+    // The ball picture to draw centred behind a cell's text.
+    static constexpr int PictureRole = Qt::UserRole + 1;
+
+    explicit HistoryModel(const History& history, QObject* parent = nullptr);
+
+    // The ball pictures for numbers 06..10 and for the others; a null pixmap draws none.
+    void SetPictures(const QPixmap& middle, const QPixmap& other);
+    // After the History was replaced by a fresh load.
+    void Reload();
+    // After one draw was appended to the History by hand.
+    void AppendHandEntered();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    const History& history_;
+    HistoryGrid grid_;
+    QPixmap middlePicture_;
+    QPixmap otherPicture_;
+};
+
+}  // namespace hd::ui

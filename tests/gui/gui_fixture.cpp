@@ -1,0 +1,71 @@
+#include "gui/gui_fixture.h"
+
+#include "store/catalogue.h"
+#include "store/ini.h"
+
+namespace hd::test {
+
+namespace fs = std::filesystem;
+
+void GuiTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    appDir_ = fs::temp_directory_path() /
+              (std::string("hd_gui_") + info->test_suite_name() + "_" + info->name());
+    fs::remove_all(appDir_);
+    fs::create_directories(appDir_);
+}
+
+void GuiTest::TearDown() {
+    window_.reset();
+    fs::remove_all(appDir_);
+}
+
+app::MainWindow& GuiTest::NewWindow() {
+    window_.reset();
+    app::Environment env;
+    env.appDir = appDir_;
+    env.prompts = &prompts_;
+    env.trayAvailable = [this] { return trayAvailable_; };
+    env.openUrl = [this](const QUrl& url) { opened_ << url; };
+    window_ = std::make_unique<app::MainWindow>(std::move(env));
+    return *window_;
+}
+
+app::MainWindow& GuiTest::StartedWindow() {
+    if (ReadIniKey("system", "user", In(files::kUserFile)).empty()) {
+        fs::create_directories(In("data"));
+        WriteIniKey("system", "user", "测试员", In(files::kUserFile));
+    }
+    NewWindow();
+    EXPECT_TRUE(window_->Start());
+    QApplication::processEvents();
+    return *window_;
+}
+
+void GuiTest::CloseWindow() {
+    window_->close();
+    QApplication::processEvents();
+}
+
+fs::path GuiTest::In(std::string_view relative) const {
+    return files::In(appDir_, relative);
+}
+
+void GuiTest::WriteText(std::string_view relative, std::string_view utf8) const {
+    fs::create_directories(In(relative).parent_path());
+    ASSERT_TRUE(WriteTextFile(In(relative), utf8));
+}
+
+std::string GuiTest::Setting(std::string_view key) const {
+    return ReadIniKey("s", key, In(files::kSettingsFile));
+}
+
+void GuiTest::CopyCues() const {
+    fs::create_directories(In(files::kMusicFolder));
+    for (const auto& entry : fs::directory_iterator(fs::path(HD_ASSET_DIR) / "music")) {
+        fs::copy_file(entry.path(), In(files::kMusicFolder) / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace hd::test

@@ -1,0 +1,71 @@
+// A main window on a temporary program folder, with scripted answers for its dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStringList>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/main_window.h"
+#include "app/prompts.h"
+#include "store/text_codec.h"
+
+namespace hd::test {
+
+class ScriptedPrompts : public app::Prompts {
+  public:
+    std::deque<std::optional<QString>> answers;  // nullopt cancels
+    QStringList asked;                           // prompts in order
+    QStringList titles;
+    QStringList proposals;
+    QStringList told;  // information texts in order
+
+    std::optional<QString> AskText(QWidget*, const QString& title, const QString& prompt,
+                                   const QString& proposal) override {
+        asked << prompt;
+        titles << title;
+        proposals << proposal;
+        if (answers.empty()) return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void Inform(QWidget*, const QString& text) override { told << text; }
+    bool Confirm(QWidget*, const QString&) override { return true; }
+};
+
+class GuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new window on the folder; Start() is left to the test.
+    app::MainWindow& NewWindow();
+    // A started window whose user is already known.
+    app::MainWindow& StartedWindow();
+    void CloseWindow();
+
+    std::filesystem::path In(std::string_view relative) const;
+    void WriteText(std::string_view relative, std::string_view utf8) const;
+    std::string Setting(std::string_view key) const;
+    void CopyCues() const;
+
+    template <typename T>
+    T* Find(const char* name) {
+        T* found = window_->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    std::filesystem::path appDir_;
+    ScriptedPrompts prompts_;
+    bool trayAvailable_ = false;
+    QList<QUrl> opened_;
+    std::unique_ptr<app::MainWindow> window_;
+};
+
+}  // namespace hd::test

@@ -1,0 +1,156 @@
+// The history grid: loading, its look, hover widths, manual entry and the outside chart link.
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTest>
+
+#include "gui/gui_fixture.h"
+#include "store/catalogue.h"
+#include "store/ini.h"
+#include "store/sample_history.h"
+#include "ui/history_model.h"
+#include "ui/look.h"
+
+namespace hd::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::ColorFromBgr;
+
+class HistoryViewTest : public GuiTest {
+  protected:
+    QTableView* Grid() { return Find<QTableView>("CPhistory"); }
+    QVariant Cell(int row, int column, int role = Qt::DisplayRole) {
+        return Grid()->model()->index(row, column).data(role);
+    }
+    void RightClick(int row, int column) {
+        QTableView* grid = Grid();
+        grid->scrollTo(grid->model()->index(row, column));
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+    }
+};
+
+TEST_F(HistoryViewTest, LoadedGridLook) {
+    WriteText(files::kHistoryStore, "[h]\r\n2026=01020304050607080910\r\n2027=1112131415\r\n");
+    fs::create_directories(In(files::kPictureFolder));
+    fs::copy_file(fs::path(HD_ASSET_DIR) / "CPdata/ball.jpg", In(files::kBallPicture));
+    fs::copy_file(fs::path(HD_ASSET_DIR) / "CPdata/ball1.jpg", In(files::kBallPicture610));
+    StartedWindow();
+    EXPECT_EQ(window_->windowTitle(),
+              QStringLiteral("华东15选5遥峰数谱 V%1--共有历史数据 3 期").arg(HD_VERSION));
+    ASSERT_EQ(Grid()->model()->rowCount(), 3);
+    EXPECT_EQ(Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("期 号"));
+    EXPECT_EQ(Grid()->model()->headerData(16, Qt::Horizontal).toString(), QStringLiteral("15"));
+    EXPECT_EQ(Cell(2, 0).toString(), QStringLiteral("2027001"));
+    EXPECT_EQ(Cell(1, 1).toString(), QStringLiteral("06 07 08 09 10"));
+    EXPECT_EQ(Cell(0, 1, Qt::ForegroundRole).value<QColor>(), ColorFromBgr(0x000000FF));
+    // Second row: even colours.
+    EXPECT_EQ(Cell(1, 0, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x00C0FFC0));
+    EXPECT_EQ(Cell(1, 1, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x00CED1FF));
+    EXPECT_FALSE(Cell(0, 0, Qt::BackgroundRole).isValid());
+    // Number 01 was last drawn two draws ago: grey counts on grey.
+    EXPECT_EQ(Cell(2, 2).toString(), QStringLiteral("2"));
+    EXPECT_EQ(Cell(2, 2, Qt::ForegroundRole).value<QColor>(), ColorFromBgr(0x00808080));
+    EXPECT_EQ(Cell(2, 2, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x00E0E0E0));
+    // The middle band, and the ball pictures behind drawn numbers.
+    EXPECT_EQ(Cell(0, 7, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x00E1FDE6));
+    EXPECT_TRUE(Cell(1, 7, ui::HistoryModel::PictureRole).isValid());
+    EXPECT_TRUE(Cell(0, 2, ui::HistoryModel::PictureRole).isValid());
+    EXPECT_FALSE(Cell(2, 2, ui::HistoryModel::PictureRole).isValid());
+}
+
+TEST_F(HistoryViewTest, HoverOverRecentPeriodsWidensTheGrid) {
+    fs::create_directories(In(files::kPictureFolder));
+    ASSERT_TRUE(WriteHistoryStore(In(files::kHistoryStore), GenerateHistory(60, 3)));
+    StartedWindow();
+    QTableView* grid = Grid();
+    const auto hover = [&](int row, int column) {
+        grid->scrollTo(grid->model()->index(row, column));
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+        return grid->width();
+    };
+    const int narrow = ui::TwipsToPixelsX(3240);
+    const int wide = ui::TwipsToPixelsX(7800);
+    EXPECT_EQ(hover(59, 0), wide);    // the latest draw
+    EXPECT_EQ(hover(41, 0), wide);    // the 19th latest
+    EXPECT_EQ(hover(59, 1), wide);    // another column changes nothing
+    EXPECT_EQ(hover(40, 0), narrow);  // the 20th latest
+    EXPECT_EQ(hover(59, 0), wide);
+    QMouseEvent overStats(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Find<QTableView>("CPtjsj")->viewport(), &overStats);
+    EXPECT_EQ(grid->width(), narrow);
+}
+
+TEST_F(HistoryViewTest, ManualEntryAcceptedAndRefused) {
+    WriteText(files::kHistoryStore, "[h]\r\n2026=0102030405\r\n");
+    StartedWindow();
+    struct Case {
+        std::optional<QString> answer;
+        bool added;
+        bool told;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, false},                              // cancelled
+        {QStringLiteral("2026002 01 02 03 04 05"), false, true},   // no trailing blank
+        {QStringLiteral("2026002 01 01 02 03 04 "), false, true},  // a repeated number
+        {QStringLiteral("2026003 01 02 03 04 05 "), false, true},  // not the next period
+        {QStringLiteral("2026002 07 01 12 03 09 "), true, false},
+    };
+    int rows = 1;
+    for (const auto& c : cases) {
+        prompts_.told.clear();
+        prompts_.answers = {c.answer};
+        RightClick(0, 1);
+        rows += c.added;
+        EXPECT_EQ(Grid()->model()->rowCount(), rows) << c.answer.value_or("cancel").toStdString();
+        EXPECT_EQ(!prompts_.told.isEmpty(), c.told) << c.answer.value_or("cancel").toStdString();
+    }
+    EXPECT_EQ(prompts_.titles.first(), QStringLiteral("请手动输入2026002期开奖号码"));
+    EXPECT_EQ(prompts_.asked.first(),
+              QStringLiteral("请手动输入2026002期开奖号码，格式例为“2026001 01 02 03 04 05 ”"));
+    EXPECT_EQ(prompts_.proposals.first(), QStringLiteral("2026002 "));
+    EXPECT_EQ(ReadIniKey("h", "2026", In(files::kHistoryStore)), "01020304050103070912");
+    EXPECT_EQ(Cell(1, 0).toString(), QStringLiteral("2026002"));
+    EXPECT_EQ(Cell(1, 1).toString(), QStringLiteral("01 03 07 09 12"));
+    EXPECT_EQ(Cell(1, 0, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x0000FFFF));
+    EXPECT_EQ(Cell(1, 1, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x0000FFFF));
+    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("共有历史数据 2 期")));
+    EXPECT_EQ(window_->Draws().size(), 2u);
+}
+
+TEST_F(HistoryViewTest, FailedStoreWriteAddsNoRow) {
+    // A damaged byte elsewhere in the store: the file can no longer be rewritten as it is.
+    fs::create_directories(In(files::kPictureFolder));
+    ASSERT_TRUE(WriteFileAtomic(In(files::kHistoryStore), "[h]\r\n\r\n[x]\r\nk=\xFF\r\n"));
+    StartedWindow();
+    prompts_.answers = {QStringLiteral("2026001 01 02 03 04 05 ")};
+    RightClick(0, 1);
+    ASSERT_EQ(prompts_.told.size(), 1);
+    EXPECT_TRUE(prompts_.told.first().startsWith(QStringLiteral("开奖数据未能保存")));
+    EXPECT_EQ(window_->Draws().size(), 0u);
+    EXPECT_EQ(Cell(0, 0).toString(), QString());
+    EXPECT_EQ(ReadFileBytes(In(files::kHistoryStore)), "[h]\r\n\r\n[x]\r\nk=\xFF\r\n");
+}
+
+TEST_F(HistoryViewTest, RightClickElsewhereOpensTheChartPage) {
+    WriteText(files::kHistoryStore, "[h]\r\n2026=0102030405\r\n");
+    WriteText(files::kSettingsFile, "[s]\r\n随1=x\r\n");
+    StartedWindow();
+    RightClick(0, 5);
+    EXPECT_TRUE(opened_.isEmpty());
+    ASSERT_EQ(prompts_.told.size(), 1);  // no host set yet: say where to set it
+    CloseWindow();
+
+    ASSERT_TRUE(WriteIniKey("s", "fbt", "https://charts.test/", In(files::kSettingsFile)));
+    StartedWindow();
+    RightClick(0, 0);
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_EQ(opened_.first(), QUrl(QStringLiteral("https://charts.test/plot/sh15x5-hmfb.html")));
+}
+
+}  // namespace
+}  // namespace hd::test
