@@ -19,10 +19,14 @@
 //  3. Put XxxRunForms at its place in RunCatalogue() and XxxDetailForm behind its name test in
 //     DetailRoutes() (both in stats/catalogue.cpp). Nothing else changes.
 //
-// Choosing how draws carry items (Carrier): give `carries` always; give `carriedItems` too when
-// one walk over the draws can say which items each draw carries (partition forms, jump pairs,
-// banker/drag sets enumerated from the draw): the run then scans all items in one pass instead
-// of one scan per item. Helpers for the common cases are in stats/item_scan.h.
+// Choosing how draws carry items (Carrier): give `carries` always. Without more, the run scans
+// item by item from the newest draw and stops at the N-th occurrence, and a form that gives up
+// at an item that never occurs stops there: best for many items that each occur often, or when
+// a never-seen item is likely (number sets). Give `carriedItems` too when one walk over the
+// draws can cheaply say which items each draw carries (jump pairs, banker/drag sets enumerated
+// from the draw): the run then walks the draws once for all items. Partition forms (a draw
+// carries at most one item) use PartitionCarrier (stats/item_scan.h), the fastest path.
+// Forms may refer to context.history: a form never outlives the run or view that built it.
 #pragma once
 
 #include <array>
@@ -62,6 +66,9 @@ struct Carrier {
     // Optional fast path: appends every item the draw carries to `items` (any order, no
     // repeats). When set, the run and the detail view walk the draws once for all items.
     std::function<void(std::size_t draw, std::vector<std::uint32_t>& items)> carriedItems;
+    // Optional, fastest: forms where a draw carries at most one item give it per draw (-1 for
+    // none). PartitionCarrier sets all three members.
+    std::shared_ptr<const std::vector<std::int32_t>> itemOfDraw;
 };
 
 // How the best item is chosen.
@@ -122,7 +129,8 @@ struct FamilyForms {
     std::vector<Form> forms;
     // Optional: called once, after the run has settled which forms got rows (same order as
     // `forms`; nullopt = no row), on the calling thread. For caches of the family's own.
-    std::function<void(const std::vector<std::optional<StatisticsRow>>& rows)> afterRows;
+    // Returns a warning for the user ("" when all went well), e.g. a cache it could not write.
+    std::function<std::string(const std::vector<std::optional<StatisticsRow>>& rows)> afterRows;
 };
 
 // Helpers for forms whose items are a fixed list.

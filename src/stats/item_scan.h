@@ -63,6 +63,11 @@ struct Legend {
 };
 Legend BuildLegend(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount);
 
+// The row of one item (the order key left empty): the form's or the item's own row name, the
+// item's text and count, the due index given, and what the legend says.
+StatisticsRow ItemRow(const Form& form, std::size_t item, const Legend& legend,
+                      std::int64_t dueIndex);
+
 // The sum of the last N omission runs (all of them when N < 0, none when N == 0).
 std::int64_t OmissionScoreOf(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount,
                              long long window);

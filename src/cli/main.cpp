@@ -1,0 +1,15 @@
+// hd15x5-cli: the statistics run, the detail view and sample histories without a window.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "cli/cli.h"
+
+int main(int argc, char** argv) {
+    try {
+        return hd::cli::Main(hd::cli::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "hd15x5-cli: " << error.what() << '\n';
+        return 1;
+    }
+}

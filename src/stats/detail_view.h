@@ -1,0 +1,64 @@
+// The detail view: the summary of the last run, or every item of one form with the statistics
+// the run computes for its best item.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/form.h"
+#include "stats/statistics_row.h"
+
+namespace hd {
+
+inline constexpr std::string_view kAllFormsEntry = "★全部形态";
+inline constexpr std::string_view kZeroWindowDetailMessage =
+    "您在参数设置区设置欲出指数分析0期，至少需要1期！";
+
+// The refusal for the window text, tested on the value before rounding (0.4 passes).
+std::optional<std::string> DetailRefusal(std::string_view windowText);
+
+// The rows of the summary file's text (CR LF lines of nine "|" fields). A file of fewer than
+// three lines, a missing one included, shows one empty row.
+std::vector<StatisticsRow> SummaryViewRows(std::string_view summaryText);
+
+// The form the selected text stands for, by the first matching test of the dispatch; nullopt
+// when no test matches or the matching family has no list for it.
+std::optional<Form> DetailFormFor(const RunContext& context, std::string_view selected);
+
+using DetailProgress = std::function<void(std::size_t rowsDone, std::size_t rowsTotal)>;
+
+// Every item's row, in item order, each handed to `emit` as soon as it is made. Columns 0..7;
+// the order key is left empty (the grid keeps what column 8 held).
+void ForEachDetailRow(const Form& form, const RunContext& context,
+                      const std::function<void(const StatisticsRow&)>& emit,
+                      const DetailProgress& progress = {});
+std::vector<StatisticsRow> DetailRows(const Form& form, const RunContext& context,
+                                      const DetailProgress& progress = {});
+
+// What one click on the form list shows.
+struct DetailView {
+    enum class Kind {
+        Refused,  // `message` says why; nothing changes
+        Summary,  // rows of the summary file
+        Items,    // rows of one form
+        NoList,   // the grid keeps its rows
+    };
+    Kind kind = Kind::NoList;
+    std::string message;
+    std::vector<StatisticsRow> rows;
+};
+
+// `windowText` is the N typed; the context's window is replaced by its rounded value.
+DetailView ShowFormDetail(std::string_view selected, std::string_view windowText,
+                          const RunContext& context, const std::filesystem::path& summaryFile,
+                          const DetailProgress& progress = {});
+
+// "▲当前显示项目：" + selected + " 共" + rows + "条".
+std::string DetailStatusText(std::string_view selected, std::size_t rowCount);
+
+}  // namespace hd

@@ -1,0 +1,192 @@
+#include "stats/run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <set>
+
+#include "stats/catalogue.h"
+#include "stats/item_scan.h"
+#include "stats/parallel.h"
+#include "store/catalogue.h"
+#include "store/ini.h"
+
+namespace hd {
+
+namespace {
+
+struct Best {
+    std::size_t item = 0;
+    std::int64_t score = 0;
+    std::int64_t currentOmission = 0;
+};
+
+std::int64_t RankingScore(const Form& form, const ItemStanding& standing, std::size_t item) {
+    if (form.rules.ranking == Ranking::OmissionScore) return standing.omissionScore;
+    return standing.omissionScore * form.comboCount(item);
+}
+
+bool Replaces(TieRule tie, const Best& best, std::int64_t score, std::int64_t currentOmission) {
+    if (score > best.score) return true;
+    return tie == TieRule::GreaterCurrentOmission && score == best.score &&
+           currentOmission > best.currentOmission;
+}
+
+}  // namespace
+
+long long OmissionWindowFromText(std::string_view text) {
+    return LeadingInteger(text);
+}
+
+std::optional<std::string> RunRefusal(const History& history, long long window) {
+    if (window == 0) return std::string(kZeroWindowRunMessage);
+    if (history.empty()) return std::string(kEmptyHistoryRunMessage);
+    return std::nullopt;
+}
+
+std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& context) {
+    if (form.presetRow) {
+        if (auto row = form.presetRow()) return row;
+    }
+    if (form.itemCount == 0) return std::nullopt;
+    const std::size_t drawCount = context.history.size();
+    // One walk for all items when the carrier allows it; otherwise item by item, which can
+    // stop at the first item that never occurs.
+    const bool onePass = form.carrier.itemOfDraw || form.carrier.carriedItems;
+    const auto all =
+        onePass ? ScanItems(form, drawCount, context.window) : std::vector<ItemStanding>();
+
+    Best best;
+    ItemStanding bestStanding;
+    for (std::size_t item = 0; item < form.itemCount; ++item) {
+        const auto standing =
+            onePass ? all[item]
+                    : ScanItem([&](std::size_t draw) { return form.carrier.carries(item, draw); },
+                               drawCount, form.rules.firstScannedDraw, context.window);
+        // Such an item has the highest OmissionScore there is; the family gives up the form.
+        if (form.rules.noRowWhenAnyItemNeverOccurs && !standing.occurred) return std::nullopt;
+        const auto score = RankingScore(form, standing, item);
+        // The first item stands until one beats it. Against the starting point of a best score
+        // 0 and omission 0 this ranks alike, and a form whose items all score 0 with no
+        // omission behind them shows its first item instead of none.
+        if (item == 0 || Replaces(form.rules.tie, best, score, standing.currentOmission)) {
+            best = {item, score, standing.currentOmission};
+            bestStanding = standing;
+        }
+    }
+
+    if (form.rules.noRowWhenBestScoreZero && best.score == 0) return std::nullopt;
+    if (form.rules.noRowWhenBestNeverOccurs && !bestStanding.occurred) return std::nullopt;
+
+    const auto legend = BuildLegend(OccurrencesOf(form, best.item, drawCount), drawCount);
+    const auto count = form.comboCount(best.item);
+    const auto shown = form.rules.shownDue == ShownDue::CountTimesCurrentOmission
+                           ? count * legend.currentOmission
+                           : best.score;
+    return ItemRow(form, best.item, legend, shown);
+}
+
+FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunContext& context,
+                            const RunProgress& progress) {
+    std::vector<const Form*> forms;
+    for (const auto& family : families) {
+        for (const auto& form : family.forms) forms.push_back(&form);
+    }
+
+    // The largest forms start first so that no thread is left with a big one at the end. The
+    // order of work changes nothing in the result: every form has its own slot.
+    std::vector<std::size_t> workOrder(forms.size());
+    std::iota(workOrder.begin(), workOrder.end(), std::size_t{0});
+    std::stable_sort(workOrder.begin(), workOrder.end(), [&](std::size_t a, std::size_t b) {
+        return forms[a]->itemCount > forms[b]->itemCount;
+    });
+
+    std::vector<std::optional<StatisticsRow>> outcomes(forms.size());
+    std::mutex progressLock;
+    std::size_t done = 0;
+    ParallelFor(forms.size(), context.threads, [&](std::size_t next) {
+        const auto i = workOrder[next];
+        // A form that fails is skipped; the run goes on with the next.
+        try {
+            outcomes[i] = EvaluateForm(*forms[i], context);
+        } catch (const std::exception&) {
+            outcomes[i].reset();
+        }
+        if (progress) {
+            std::lock_guard lock(progressLock);
+            progress(++done, forms.size());
+        }
+    });
+
+    // In run order: drop rows whose legend repeats an earlier row of the same pass.
+    std::map<std::string, std::set<std::string>> legendsOfPass;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const auto& pass = forms[i]->rules.legendPass;
+        if (!outcomes[i] || pass.empty()) continue;
+        if (!legendsOfPass[pass].insert(outcomes[i]->legend).second) outcomes[i].reset();
+    }
+
+    FamilyRows result;
+    auto& rows = result.rows;
+    std::size_t first = 0;
+    for (const auto& family : families) {
+        const std::vector<std::optional<StatisticsRow>> own(
+            outcomes.begin() + static_cast<std::ptrdiff_t>(first),
+            outcomes.begin() + static_cast<std::ptrdiff_t>(first + family.forms.size()));
+        first += family.forms.size();
+        if (family.afterRows) {
+            auto warning = family.afterRows(own);
+            if (!warning.empty()) result.warnings.push_back(std::move(warning));
+        }
+        for (const auto& row : own) {
+            if (row) rows.push_back(*row);
+        }
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r].orderKey = OrderKey(r + 1, rows.size());
+    return result;
+}
+
+RunResult RunStatistics(const RunContext& context, const RunProgress& progress) {
+    RunResult result;
+    result.refusal = RunRefusal(context.history, context.window);
+    if (result.refusal) return result;
+    std::vector<FamilyForms> families;
+    for (const auto& step : RunCatalogue()) {
+        // A family that cannot build its forms is skipped like a failed form.
+        try {
+            families.push_back(step.forms(context));
+        } catch (const std::exception&) {
+        }
+    }
+    auto evaluated = EvaluateFamilies(families, context, progress);
+    result.rows = std::move(evaluated.rows);
+    result.warnings = std::move(evaluated.warnings);
+    return result;
+}
+
+std::string OrderKey(std::size_t row, std::size_t rowCount) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%05zu", rowCount + 1 - row);
+    return text;
+}
+
+std::string SummaryFileText(const std::vector<StatisticsRow>& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        text += JoinRow(row);
+        text += "\r\n";
+    }
+    return text;
+}
+
+WriteResult WriteSummaryFile(const std::filesystem::path& appDir,
+                             const std::vector<StatisticsRow>& rows) {
+    const auto path = files::In(appDir, files::kSummaryFile);
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return WriteTextFile(path, SummaryFileText(rows));
+}
+
+}  // namespace hd

@@ -1,0 +1,66 @@
+// The statistics run: every form of the catalogue evaluated over the history, one row per form
+// with its most due item. Pure: history, N, orderings in; rows out. Re-entrant (no globals),
+// so a front end may call it from a worker thread.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/form.h"
+#include "stats/statistics_row.h"
+#include "store/text_codec.h"
+
+namespace hd {
+
+inline constexpr std::string_view kZeroWindowRunMessage =
+    "您在参数设置区设置欲出指数分析0次遗漏，至少需要1次！";
+inline constexpr std::string_view kEmptyHistoryRunMessage =
+    "没有开奖数据，无法统计。请先更新数据或录入开奖号码。";
+
+// N from the text typed for it: the leading number, halves rounded to even; 0 without one.
+long long OmissionWindowFromText(std::string_view text);
+
+// The message that refuses a run, if any (N = 0, an empty history).
+std::optional<std::string> RunRefusal(const History& history, long long window);
+
+// Called after every form, one call at a time, from whichever thread finished the form.
+using RunProgress = std::function<void(std::size_t formsDone, std::size_t formsTotal)>;
+
+struct RunResult {
+    std::optional<std::string> refusal;  // set: nothing was run
+    std::vector<StatisticsRow> rows;     // with their order keys
+    std::vector<std::string> warnings;   // from families that could not keep a cache
+};
+
+// The whole catalogue.
+RunResult RunStatistics(const RunContext& context, const RunProgress& progress = {});
+
+// One form's row without its order key; nullopt when the form's rules give it no row (the
+// legend check against earlier rows is the caller's: see EvaluateFamilies).
+std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& context);
+
+// Forms of several families in order, evaluated on the context's threads: the rows of the
+// forms that get one, with order keys R..1. Calls each family's afterRows and collects their
+// warnings.
+struct FamilyRows {
+    std::vector<StatisticsRow> rows;
+    std::vector<std::string> warnings;
+};
+FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunContext& context,
+                            const RunProgress& progress = {});
+
+// "03000": the key of row `row` (1-based) of `rowCount`, five digits at least.
+std::string OrderKey(std::size_t row, std::size_t rowCount);
+
+// The summary file: one "|"-joined line per row, each ended by CR LF.
+std::string SummaryFileText(const std::vector<StatisticsRow>& rows);
+// Writes it (GBK, atomically) to files::kSummaryFile under appDir, making its folder.
+WriteResult WriteSummaryFile(const std::filesystem::path& appDir,
+                             const std::vector<StatisticsRow>& rows);
+
+}  // namespace hd

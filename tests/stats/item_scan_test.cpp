@@ -1,0 +1,118 @@
+#include "stats/item_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "stats_test_support.h"
+
+namespace hd {
+namespace {
+
+// Ten draws, the item carried by draws 3, 4 and 8 (1-based): marks 0011000100.
+const std::vector<std::uint32_t> kExample = {2, 3, 7};
+
+TEST(ItemScanTest, WorkedExampleScoresTheLastNOmissions) {
+    struct Case {
+        long long window;
+        std::int64_t score;
+    };
+    // N above the occurrences, and a negative N, count every draw that does not carry it.
+    for (const auto& [window, score] :
+         std::vector<Case>{{1, 2}, {2, 5}, {3, 5}, {4, 7}, {9, 7}, {-2, 7}}) {
+        const auto standing =
+            ScanItem([](std::size_t t) { return t == 2 || t == 3 || t == 7; }, 10, 0, window);
+        EXPECT_EQ(standing.omissionScore, score) << "N = " << window;
+        EXPECT_EQ(standing.currentOmission, 2);
+        EXPECT_EQ(OmissionScoreOf(kExample, 10, window), score) << "N = " << window;
+    }
+}
+
+TEST(ItemScanTest, WorkedExampleLegend) {
+    const auto legend = BuildLegend(kExample, 10);
+    EXPECT_EQ(legend.text, "2★★3★2");
+    EXPECT_EQ(legend.occurrences, 3);
+    EXPECT_EQ(legend.currentOmission, 2);
+}
+
+TEST(ItemScanTest, ItemNeverSeenHasTheWholeHistoryAsItsOmission) {
+    const auto standing = ScanItem([](std::size_t) { return false; }, 10, 0, 1);
+    EXPECT_FALSE(standing.occurred);
+    EXPECT_EQ(standing.omissionScore, 10);
+    EXPECT_EQ(standing.currentOmission, 10);
+    const auto legend = BuildLegend({}, 10);
+    EXPECT_EQ(legend.text, "10");
+    EXPECT_EQ(legend.occurrences, 0);
+    EXPECT_EQ(legend.currentOmission, 10);
+}
+
+TEST(ItemScanTest, NewestAndOldestDrawCarryingTheItemGiveEmptyPieces) {
+    const auto legend = BuildLegend({0, 4, 9}, 10);
+    EXPECT_EQ(legend.text, "★3★4★");
+    EXPECT_EQ(legend.currentOmission, 0);
+    EXPECT_EQ(ScanItem([](std::size_t t) { return t == 9; }, 10, 0, 1).omissionScore, 0);
+}
+
+TEST(ItemScanTest, ZeroWindowScoresNothingInTheDetailView) {
+    EXPECT_EQ(OmissionScoreOf(kExample, 10, 0), 0);
+}
+
+TEST(ItemScanTest, UnscannedFirstDrawCountsAsAnOmission) {
+    // Draw 0 "carries" the item but is not scanned: the item never occurred.
+    const auto standing = ScanItem([](std::size_t t) { return t == 0; }, 5, 1, 1);
+    EXPECT_FALSE(standing.occurred);
+    EXPECT_EQ(standing.currentOmission, 5);
+    EXPECT_EQ(standing.omissionScore, 5);
+
+    FormRules rules;
+    rules.firstScannedDraw = 1;
+    const auto form = test::HandForm("f", {{"a", 1, {0, 2}}}, rules);
+    EXPECT_EQ(OccurrencesOf(form, 0, 5), (std::vector<std::uint32_t>{2}));
+    EXPECT_EQ(BuildLegend(OccurrencesOf(form, 0, 5), 5).text, "2★2");
+}
+
+// The three ways a form can say which draws carry which item must agree.
+TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
+    std::mt19937 random(7);
+    auto itemOf = std::make_shared<std::vector<std::int32_t>>();
+    for (int t = 0; t < 400; ++t) itemOf->push_back(static_cast<std::int32_t>(random() % 7) - 1);
+    // Item 5 never occurs.
+    for (auto& item : *itemOf) item = item == 5 ? 4 : item;
+
+    Form partition;
+    partition.itemCount = 6;
+    partition.carrier = PartitionCarrier(itemOf);
+    Form perDraw = partition;
+    perDraw.carrier.itemOfDraw.reset();
+    Form perItem = perDraw;
+    perItem.carrier.carriedItems = nullptr;
+
+    for (long long window : {1LL, 2LL, 10LL, 100LL, -1LL}) {
+        for (std::size_t first : {0u, 1u}) {
+            for (Form* form : {&partition, &perDraw, &perItem})
+                form->rules.firstScannedDraw = first;
+            const auto a = ScanItems(partition, 400, window);
+            const auto b = ScanItems(perDraw, 400, window);
+            const auto c = ScanItems(perItem, 400, window);
+            for (std::size_t item = 0; item < 6; ++item) {
+                SCOPED_TRACE("N = " + std::to_string(window) + ", item " + std::to_string(item));
+                EXPECT_EQ(a[item].omissionScore, c[item].omissionScore);
+                EXPECT_EQ(b[item].omissionScore, c[item].omissionScore);
+                EXPECT_EQ(a[item].currentOmission, c[item].currentOmission);
+                EXPECT_EQ(b[item].currentOmission, c[item].currentOmission);
+                EXPECT_EQ(a[item].occurred, c[item].occurred);
+                const auto occurrences = OccurrencesOf(perItem, item, 400);
+                EXPECT_EQ(OccurrencesOf(partition, item, 400), occurrences);
+                EXPECT_EQ(OccurrencesOfAll(perDraw, 400)[item], occurrences);
+                EXPECT_EQ(OccurrencesOfAll(partition, 400)[item], occurrences);
+                // The detail view's score from the legend agrees with the run's scan.
+                if (window != 0) {
+                    EXPECT_EQ(OmissionScoreOf(occurrences, 400, window), c[item].omissionScore);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hd

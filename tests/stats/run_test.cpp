@@ -1,0 +1,195 @@
+#include "stats/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "stats_test_support.h"
+#include "store/catalogue.h"
+#include "store/sample_history.h"
+#include "store/text_codec.h"
+
+namespace hd {
+namespace {
+
+using test::HandForm;
+using test::HandItem;
+
+std::optional<StatisticsRow> Evaluate(const Form& form, std::size_t draws, long long window) {
+    const auto history = test::PlainHistory(draws);
+    RunContext context{history};
+    context.window = window;
+    return EvaluateForm(form, context);
+}
+
+TEST(RunTest, ExampleRowOfTheSummaryFile) {
+    // "100" (1320 combinations) at draws 3, 4 and 8 of 10; the others are due less.
+    const auto form = HandForm("连号状态", {{"000", 462, {8, 9}}, {"100", 1320, {2, 3, 7}}});
+    auto row = Evaluate(form, 10, 1);
+    ASSERT_TRUE(row);
+    row->orderKey = OrderKey(1, 3000);
+    EXPECT_EQ(JoinRow(*row), "|连号状态|100|2640|1320|3|2|2★★3★2|03000");
+}
+
+TEST(RunTest, BestItemRules) {
+    struct Case {
+        const char* what;
+        std::vector<HandItem> items;
+        FormRules rules;
+        long long window;
+        const char* best;
+        const char* due;
+    };
+    FormRules strict;
+    strict.tie = TieRule::StrictlyGreater;
+    FormRules repeatOne;
+    repeatOne.ranking = Ranking::OmissionScore;
+    repeatOne.shownDue = ShownDue::CountTimesCurrentOmission;
+    const std::vector<Case> cases = {
+        // Scores 2 x 3 = 6 and 3 x 2 = 6: the greater current omission wins.
+        {"tie, greater omission", {{"a", 3, {7}}, {"b", 2, {6}}}, {}, 1, "b", "6"},
+        {"tie in both, earlier item", {{"a", 2, {6}}, {"b", 2, {6}}}, {}, 1, "a", "6"},
+        {"strictly greater only", {{"a", 3, {7}}, {"b", 2, {6}}}, strict, 1, "a", "6"},
+        {"N above occurrences", {{"a", 1, {1, 8}}, {"b", 1, {5, 6, 7}}}, {}, 5, "a", "8"},
+        {"negative N takes all", {{"a", 1, {1, 8}}, {"b", 2, {5, 6, 7}}}, {}, -2, "b", "14"},
+        {"never seen", {{"a", 5, {9}}, {"b", 1, {}}}, {}, 1, "b", "10"},
+        // Ranked by omission alone (b: 3 > a: 2), shown as count x current omission.
+        {"ranked without count", {{"a", 100, {7}}, {"b", 1, {6}}}, repeatOne, 1, "b", "3"},
+        // Every item carried by the newest draw: nothing beats the first item.
+        {"all zero", {{"a", 4, {9}}, {"b", 4, {9}}}, {}, 1, "a", "0"},
+        {"all zero, strict", {{"a", 4, {9}}, {"b", 4, {9}}}, strict, 1, "a", "0"},
+    };
+    for (const auto& c : cases) {
+        const auto row = Evaluate(HandForm("f", c.items, c.rules), 10, c.window);
+        ASSERT_TRUE(row) << c.what;
+        EXPECT_EQ(row->itemText, c.best) << c.what;
+        EXPECT_EQ(row->dueIndex, c.due) << c.what;
+    }
+}
+
+TEST(RunTest, RulesThatWriteNoRow) {
+    struct Case {
+        const char* what;
+        std::vector<HandItem> items;
+        FormRules rules;
+        bool written;
+    };
+    FormRules zero;
+    zero.noRowWhenBestScoreZero = true;
+    FormRules anyNever;
+    anyNever.noRowWhenAnyItemNeverOccurs = true;
+    FormRules bestNever;
+    bestNever.noRowWhenBestNeverOccurs = true;
+    const std::vector<Case> cases = {
+        {"best score 0", {{"a", 4, {9}}}, zero, false},
+        {"best score above 0", {{"a", 4, {8}}}, zero, true},
+        {"an item never seen", {{"a", 1, {3}}, {"b", 1, {}}, {"c", 1, {2}}}, anyNever, false},
+        {"every item seen", {{"a", 1, {3}}, {"b", 1, {1}}}, anyNever, true},
+        {"best never seen", {{"a", 1, {3}}, {"b", 1, {}}}, bestNever, false},
+        {"never seen but not best", {{"a", 9, {0}}, {"b", 1, {}}}, bestNever, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Evaluate(HandForm("f", c.items, c.rules), 10, 1).has_value(), c.written)
+            << c.what;
+    }
+}
+
+TEST(RunTest, RowNameAndPresetRowComeFromTheFamily) {
+    auto form = HandForm("三分隔1组", {{"x", 1, {9}}, {"y", 1, {2}}});
+    form.rowName = [](std::size_t item) { return "三分隔1组" + std::to_string(item); };
+    EXPECT_EQ(Evaluate(form, 10, 1)->formName, "三分隔1组1");
+
+    StatisticsRow preset;
+    preset.formName = "cached";
+    form.presetRow = [preset] { return preset; };
+    EXPECT_EQ(Evaluate(form, 10, 1)->formName, "cached");
+    form.presetRow = [] { return std::optional<StatisticsRow>(); };
+    EXPECT_EQ(Evaluate(form, 10, 1)->formName, "三分隔1组1");
+}
+
+TEST(RunTest, LegendRepeatedWithinAPassDropsTheLaterRow) {
+    const auto history = test::PlainHistory(10);
+    RunContext context{history};
+    FormRules pass1;
+    pass1.legendPass = "1";
+    FormRules pass2;
+    pass2.legendPass = "2";
+    FamilyForms first;
+    first.forms = {HandForm("A", {{"a", 1, {2}}}, pass1), HandForm("B", {{"b", 1, {2}}}, pass1),
+                   HandForm("C", {{"c", 1, {2}}}, pass2), HandForm("D", {{"d", 1, {2}}})};
+    std::vector<bool> seenByFamily;
+    first.afterRows = [&](const std::vector<std::optional<StatisticsRow>>& rows) {
+        for (const auto& row : rows) seenByFamily.push_back(row.has_value());
+        return std::string("cache not written");
+    };
+    FamilyForms second;
+    second.forms = {HandForm("E", {{"e", 1, {2}}}, pass1), HandForm("F", {{"f", 1, {3}}}, pass1)};
+
+    const auto evaluated = EvaluateFamilies({first, second}, context);
+    const auto& rows = evaluated.rows;
+    EXPECT_EQ(evaluated.warnings, std::vector<std::string>{"cache not written"});
+    std::vector<std::string> names;
+    for (const auto& row : rows) names.push_back(row.formName + row.orderKey);
+    EXPECT_EQ(names, (std::vector<std::string>{"A00004", "C00003", "D00002", "F00001"}));
+    EXPECT_EQ(seenByFamily, (std::vector<bool>{true, false, true, true}));
+}
+
+TEST(RunTest, WindowTextAndRefusals) {
+    struct Case {
+        const char* text;
+        long long window;
+    };
+    for (const auto& [text, window] : std::vector<Case>{
+             {"1", 1}, {"2.5", 2}, {"3.5", 4}, {" 7次", 7}, {"-2", -2}, {"abc", 0}, {"0.4", 0}}) {
+        EXPECT_EQ(OmissionWindowFromText(text), window) << text;
+    }
+    const auto history = test::PlainHistory(3);
+    EXPECT_EQ(RunRefusal(history, 0), std::string(kZeroWindowRunMessage));
+    EXPECT_EQ(RunRefusal(History{}, 1), std::string(kEmptyHistoryRunMessage));
+    EXPECT_FALSE(RunRefusal(history, -2));
+
+    RunContext context{history};
+    context.window = 0;
+    const auto result = RunStatistics(context);
+    EXPECT_TRUE(result.refusal);
+    EXPECT_TRUE(result.rows.empty());
+}
+
+TEST(RunTest, OutputDoesNotDependOnTheThreads) {
+    const auto history = GenerateHistory(300, 11);
+    RunContext one{history};
+    one.window = 3;
+    one.threads = 1;
+    RunContext two = one;
+    two.threads = 2;
+    const auto a = RunStatistics(one).rows;
+    const auto b = RunStatistics(two).rows;
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.front().orderKey, OrderKey(1, a.size()));
+    EXPECT_EQ(a.back().orderKey, "00001");
+}
+
+TEST(RunTest, SummaryFileIsGbkWithCrLfAndAFailedWriteIsReported) {
+    const auto dir = std::filesystem::temp_directory_path() / "hd_run_test_summary";
+    std::filesystem::remove_all(dir);
+    std::vector<StatisticsRow> rows(2);
+    rows[0] = {"", "连号状态", "100", "2640", "1320", "3", "2", "2★★3★2", "00002"};
+    rows[1] = {"", "空区形态", "03-05", "0", "256", "1", "0", "9★", "00001"};
+    ASSERT_TRUE(WriteSummaryFile(dir, rows));
+    const auto bytes = ReadFileBytes(files::In(dir, files::kSummaryFile));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, *Utf8ToGbk("|连号状态|100|2640|1320|3|2|2★★3★2|00002\r\n"
+                                 "|空区形态|03-05|0|256|1|0|9★|00001\r\n"));
+
+    // A folder where the file should be: the write fails and says so.
+    std::filesystem::remove(files::In(dir, files::kSummaryFile));
+    std::filesystem::create_directories(files::In(dir, files::kSummaryFile) / "x");
+    const auto failed = WriteSummaryFile(dir, rows);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.error.empty());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hd
