@@ -52,8 +52,11 @@ bool MainWindow::Start() {
     }
     AddTrayIcon();
     progress_->setValue(progress_->maximum());
-    RestoreWindow(settings);
+    // From here on every change of size runs the resize layout; run it once for the size the
+    // window opens with.
     started_ = true;
+    RestoreWindow(settings);
+    ApplyLayout();
     panels_[0]->setText(Q("■启动用时：") +
                         Q(ElapsedText(startTime_, std::chrono::system_clock::now())));
     PlayCue(QStringLiteral("ok"));
