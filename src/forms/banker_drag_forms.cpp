@@ -72,15 +72,6 @@ namespace {
 
 constexpr NumberMask kAllNumbers = 0x7FFF;
 
-// The numbers of `mask`, ascending, as single-bit masks.
-std::vector<NumberMask> BitsOf(NumberMask mask) {
-    std::vector<NumberMask> bits;
-    for (int n = 1; n <= 15; ++n) {
-        if (mask & BitOf(n)) bits.push_back(BitOf(n));
-    }
-    return bits;
-}
-
 // Lists every pattern of `places` bits with `ones` ones, in lexicographic order of the places.
 std::vector<std::uint16_t> PatternsInOrder(int places, int ones) {
     return RangeSubsetMasks(1, places, ones);
@@ -101,61 +92,62 @@ BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
         dragRank_[dragPatterns_[i]] = static_cast<std::uint16_t>(i);
 }
 
+namespace {
+
+// Drag sets are ranked as patterns over the numbers outside the bankers: a pattern becomes a
+// number mask by opening a gap at every banker (lowest first), and a mask becomes a pattern by
+// closing them again (highest first).
+NumberMask OpenBankerGaps(NumberMask pattern, NumberMask bankers) {
+    for (int n = 1; n <= 15; ++n) {
+        if (!(bankers & BitOf(n))) continue;
+        const auto below = static_cast<NumberMask>(BitOf(n) - 1);
+        pattern = static_cast<NumberMask>((pattern & below) | ((pattern & ~below) << 1));
+    }
+    return pattern;
+}
+
+struct BankerGaps {
+    std::array<NumberMask, 3> below{};  // for each banker, highest first: the bits below it
+    int count = 0;
+    explicit BankerGaps(NumberMask bankers) {
+        for (int n = 15; n >= 1; --n) {
+            if (bankers & BitOf(n)) below[static_cast<std::size_t>(count++)] = BitOf(n) - 1;
+        }
+    }
+    std::uint16_t Close(NumberMask drags) const {
+        for (int i = 0; i < count; ++i) {
+            const NumberMask low = below[static_cast<std::size_t>(i)];
+            drags = static_cast<NumberMask>((drags & low) | ((drags >> 1) & ~low));
+        }
+        return drags;
+    }
+};
+
+}  // namespace
+
 BankerDragItem BankerDragCandidates::Item(std::size_t index) const {
     const NumberMask bankers = bankerSets_[index / dragsPerBanker_];
-    const std::uint16_t pattern = dragPatterns_[index % dragsPerBanker_];
-    const std::vector<NumberMask> places = BitsOf(static_cast<NumberMask>(kAllNumbers & ~bankers));
-    NumberMask drags = 0;
-    for (std::size_t place = 0; place < places.size(); ++place) {
-        if (pattern & (1u << place)) drags |= places[place];
-    }
-    return {bankers, drags};
+    return {bankers, OpenBankerGaps(dragPatterns_[index % dragsPerBanker_], bankers)};
 }
 
 void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t>& items) const {
     // A draw carries (B, D) for every d of its numbers as B, with D = its other numbers plus any
-    // (t - (5 - d)) of the ten numbers not drawn. Drags are ranked by their places among the
-    // numbers outside B, so each draw number and non-drawn number gets its place for this B.
-    const std::vector<NumberMask> drawnBits = BitsOf(drawn);
-    const std::vector<NumberMask> otherBits = BitsOf(static_cast<NumberMask>(kAllNumbers & ~drawn));
+    // (t - (5 - d)) of the ten numbers not drawn.
     const int extra = form_.drags - (5 - form_.bankers);
-    if (extra < 0 || otherBits.size() != 10) return;
-    static const auto kTenPlaceChoices = [] {
-        std::array<std::vector<std::uint16_t>, 11> byOnes;
-        for (unsigned p = 0; p < (1u << 10); ++p)
-            byOnes[static_cast<std::size_t>(NumbersIn(static_cast<NumberMask>(p)))].push_back(
-                static_cast<std::uint16_t>(p));
-        return byOnes;
-    }();
-    const auto placeOf = [](NumberMask bit, NumberMask bankers) {
-        const NumberMask below = static_cast<NumberMask>(bit - 1);
-        return __builtin_ctz(bit) - NumbersIn(below & bankers);
-    };
-    for (unsigned choice = 0; choice < 32; ++choice) {
-        if (NumbersIn(static_cast<NumberMask>(choice)) != form_.bankers) continue;
-        NumberMask bankers = 0;
-        for (std::size_t i = 0; i < 5; ++i) {
-            if (choice & (1u << i)) bankers |= drawnBits[i];
-        }
-        std::uint16_t restPattern = 0;
-        for (std::size_t i = 0; i < 5; ++i) {
-            if (!(choice & (1u << i)))
-                restPattern |= static_cast<std::uint16_t>(1u << placeOf(drawnBits[i], bankers));
-        }
-        std::array<std::uint16_t, 32> low{};
-        std::array<std::uint16_t, 32> high{};
-        for (unsigned p = 0; p < 32; ++p) {
-            for (std::size_t i = 0; i < 5; ++i) {
-                if (p & (1u << i)) {
-                    low[p] |= static_cast<std::uint16_t>(1u << placeOf(otherBits[i], bankers));
-                    high[p] |= static_cast<std::uint16_t>(1u << placeOf(otherBits[i + 5], bankers));
-                }
-            }
-        }
+    if (extra < 0 || extra > 10 || NumbersIn(drawn) != 5) return;
+    static const std::vector<std::vector<unsigned>> kChoicesOfTen = PatternsByOnes(10);
+    static const std::vector<std::vector<unsigned>> kChoicesOfFive = PatternsByOnes(5);
+    const PatternExpansion fromDrawn(drawn);
+    const PatternExpansion fromOthers(static_cast<NumberMask>(kAllNumbers & ~drawn));
+    const auto& choices = kChoicesOfTen[static_cast<std::size_t>(extra)];
+    for (unsigned choice : kChoicesOfFive[static_cast<std::size_t>(form_.bankers)]) {
+        const NumberMask bankers = fromDrawn(choice);
+        const auto rest = static_cast<NumberMask>(drawn & ~bankers);
+        const BankerGaps gaps(bankers);
         const std::size_t base = bankerRank_[bankers] * dragsPerBanker_;
-        for (std::uint16_t p : kTenPlaceChoices[static_cast<std::size_t>(extra)]) {
-            const std::uint16_t pattern = restPattern | low[p & 31] | high[p >> 5];
-            items.push_back(static_cast<std::uint32_t>(base + dragRank_[pattern]));
+        for (unsigned p : choices) {
+            items.push_back(
+                static_cast<std::uint32_t>(base + dragRank_[gaps.Close(rest | fromOthers(p))]));
         }
     }
 }

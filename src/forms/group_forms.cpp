@@ -227,36 +227,6 @@ const std::vector<std::uint16_t>& SetRanks() {
     return ranks;
 }
 
-// The sub-patterns of `bits` bits with a given number of ones, for every count.
-std::vector<std::vector<unsigned>> PatternsByOnes(int bits) {
-    std::vector<std::vector<unsigned>> patterns(static_cast<std::size_t>(bits + 1));
-    for (unsigned p = 0; p < (1u << bits); ++p)
-        patterns[static_cast<std::size_t>(NumbersIn(static_cast<NumberMask>(p)))].push_back(p);
-    return patterns;
-}
-
-// For the numbers of `mask` in ascending order, the mask each pattern of them stands for.
-struct Expansion {
-    std::array<NumberMask, 32> low{};   // patterns of the first five numbers
-    std::array<NumberMask, 32> high{};  // of the next five
-    explicit Expansion(NumberMask mask) {
-        std::array<NumberMask, 10> bits{};
-        std::size_t count = 0;
-        for (int n = 1; n <= 15 && count < 10; ++n) {
-            if (mask & BitOf(n)) bits[count++] = BitOf(n);
-        }
-        for (unsigned p = 0; p < 32; ++p) {
-            for (unsigned i = 0; i < 5; ++i) {
-                if (p & (1u << i)) {
-                    low[p] |= bits[i];
-                    high[p] |= bits[i + 5];
-                }
-            }
-        }
-    }
-    NumberMask operator()(unsigned pattern) const { return low[pattern & 31] | high[pattern >> 5]; }
-};
-
 // 码出: the sets of g numbers a draw carries are h of its five numbers with g-h of the other
 // ten, for each h of the range; listing them directly spares testing all C(15, g) sets.
 Carrier SetHitCarrier(DrawMasks draws, std::shared_ptr<const std::vector<NumberMask>> sets, int g,
@@ -264,10 +234,11 @@ Carrier SetHitCarrier(DrawMasks draws, std::shared_ptr<const std::vector<NumberM
     Carrier carrier = HitRangeCarrier(draws, sets, range.lo, range.hi);
     static const std::vector<std::vector<unsigned>> ofFive = PatternsByOnes(5);
     static const std::vector<std::vector<unsigned>> ofTen = PatternsByOnes(10);
+
     carrier.carriedItems = [draws, g, range](std::size_t draw, std::vector<std::uint32_t>& items) {
         const NumberMask drawn = (*draws)[draw];
-        const Expansion fromDrawn(drawn);
-        const Expansion fromOthers(static_cast<NumberMask>(0x7FFF & ~drawn));
+        const PatternExpansion fromDrawn(drawn);
+        const PatternExpansion fromOthers(static_cast<NumberMask>(0x7FFF & ~drawn));
         const auto& ranks = SetRanks();
         for (int h = range.lo; h <= range.hi; ++h) {
             if (h > 5 || g - h < 0 || g - h > 10) continue;

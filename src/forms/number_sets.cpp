@@ -69,4 +69,27 @@ std::vector<int> GroupPositions(std::string_view group) {
     return positions;
 }
 
+PatternExpansion::PatternExpansion(NumberMask mask) {
+    std::array<NumberMask, 10> bits{};
+    std::size_t count = 0;
+    for (int n = 1; n <= 15 && count < bits.size(); ++n) {
+        if (mask & BitOf(n)) bits[count++] = BitOf(n);
+    }
+    for (unsigned p = 0; p < 32; ++p) {
+        for (unsigned i = 0; i < 5; ++i) {
+            if (p & (1u << i)) {
+                low_[p] |= bits[i];
+                high_[p] |= bits[i + 5];
+            }
+        }
+    }
+}
+
+std::vector<std::vector<unsigned>> PatternsByOnes(int bits) {
+    std::vector<std::vector<unsigned>> patterns(static_cast<std::size_t>(bits + 1));
+    for (unsigned p = 0; p < (1u << bits); ++p)
+        patterns[static_cast<std::size_t>(NumbersIn(static_cast<NumberMask>(p)))].push_back(p);
+    return patterns;
+}
+
 }  // namespace hd

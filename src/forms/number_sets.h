@@ -48,4 +48,21 @@ std::string GroupFromMarks(std::string_view marks);
 // The digits of a position group as 0-based positions: "24" -> {1, 3}.
 std::vector<int> GroupPositions(std::string_view group);
 
+// Patterns over the first ten numbers of a mask (bit i for its i-th number, ascending), turned
+// back into number masks by two table lookups.
+class PatternExpansion {
+  public:
+    explicit PatternExpansion(NumberMask mask);
+    NumberMask operator()(unsigned pattern) const {
+        return low_[pattern & 31u] | high_[(pattern >> 5) & 31u];
+    }
+
+  private:
+    std::array<NumberMask, 32> low_{};   // patterns of its first five numbers
+    std::array<NumberMask, 32> high_{};  // of the next five
+};
+
+// All patterns of `bits` bits, grouped by their number of ones.
+std::vector<std::vector<unsigned>> PatternsByOnes(int bits);
+
 }  // namespace hd

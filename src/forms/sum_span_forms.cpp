@@ -1,6 +1,7 @@
 #include "forms/sum_span_forms.h"
 
 #include <algorithm>
+#include <map>
 
 #include "forms/family_support.h"
 #include "forms/number_sets.h"
@@ -175,8 +176,62 @@ std::optional<ValueForm> ValueFormFromName(std::string_view name) {
 namespace hd {
 namespace {
 
+// Per-draw sums of the numbers at a position group (or of their remainders by p), made once per
+// run and shared: 1404 和除 forms read 26 + 338 of them.
+class GroupSums {
+  public:
+    explicit GroupSums(const History& history) : history_(history) {}
+    // divisor 0: the numbers themselves.
+    const std::vector<std::uint8_t>& Of(const std::string& group, int divisor) {
+        auto& sums = made_[{divisor, group}];
+        if (sums.empty() && !history_.empty()) {
+            const std::vector<int> positions = GroupPositions(group);
+            sums.reserve(history_.size());
+            for (const Draw& draw : history_.draws) {
+                int sum = 0;
+                for (int p : positions) {
+                    const int n = draw.sorted[static_cast<std::size_t>(p)];
+                    sum += divisor == 0 ? n : n % divisor;
+                }
+                sums.push_back(static_cast<std::uint8_t>(sum));
+            }
+        }
+        return sums;
+    }
+
+  private:
+    const History& history_;
+    std::map<std::pair<int, std::string>, std::vector<std::uint8_t>> made_;
+};
+
+// The item of every draw, -1 for none.
+std::vector<std::int32_t> ItemOfEachDraw(const ValueForm& spec,
+                                         const std::vector<std::int32_t>& itemOfValue,
+                                         const History& history, GroupSums& sums) {
+    const auto itemOf = [&](int value) {
+        const auto v = static_cast<std::size_t>(value);
+        return v < itemOfValue.size() ? itemOfValue[v] : -1;
+    };
+    std::vector<std::int32_t> items;
+    items.reserve(history.size());
+    if (spec.kind == ValueForm::Kind::Difference || spec.kind == ValueForm::Kind::Span) {
+        for (const Draw& draw : history.draws) items.push_back(itemOf(spec.ValueOf(draw)));
+        return items;
+    }
+    const bool remainderOfSum = spec.kind == ValueForm::Kind::SumRemainder;
+    std::array<std::int32_t, 80> itemOfSum{};  // five numbers sum to 75 at most
+    for (int sum = 0; sum < 80; ++sum) {
+        itemOfSum[static_cast<std::size_t>(sum)] =
+            itemOf(remainderOfSum ? sum % spec.divisor : sum);
+    }
+    for (std::uint8_t sum : sums.Of(spec.group, remainderOfSum ? 0 : spec.divisor)) {
+        items.push_back(itemOfSum[sum]);
+    }
+    return items;
+}
+
 Form ValueFormOf(const ValueForm& spec, const std::vector<int>& values, const History& history,
-                 FormRules rules) {
+                 GroupSums& sums, FormRules rules) {
     const std::vector<std::int32_t> counts = spec.CountsByValue();
     ItemList items;
     std::vector<std::int32_t> itemOfValue;
@@ -187,13 +242,8 @@ Form ValueFormOf(const ValueForm& spec, const std::vector<int>& values, const Hi
         if (itemOfValue.size() <= value) itemOfValue.resize(value + 1, -1);
         itemOfValue[value] = static_cast<std::int32_t>(item);
     }
-    std::vector<std::int32_t> itemOfDraw;
-    itemOfDraw.reserve(history.size());
-    for (const Draw& draw : history.draws) {
-        const auto value = static_cast<std::size_t>(spec.ValueOf(draw));
-        itemOfDraw.push_back(value < itemOfValue.size() ? itemOfValue[value] : -1);
-    }
-    return PartitionForm(spec.Name(), std::move(items), std::move(itemOfDraw), std::move(rules));
+    return PartitionForm(spec.Name(), std::move(items),
+                         ItemOfEachDraw(spec, itemOfValue, history, sums), std::move(rules));
 }
 
 FormRules SumRules(std::string_view pass) {
@@ -223,9 +273,11 @@ FormRules RulesOf(const ValueForm& spec) {
 }
 
 FamilyForms RunFormsOf(const std::vector<ValueForm>& specs, const RunContext& context) {
+    GroupSums sums(context.history);
     FamilyForms family;
     for (const ValueForm& spec : specs) {
-        family.forms.push_back(ValueFormOf(spec, spec.RunValues(), context.history, RulesOf(spec)));
+        family.forms.push_back(
+            ValueFormOf(spec, spec.RunValues(), context.history, sums, RulesOf(spec)));
     }
     return family;
 }
@@ -250,7 +302,8 @@ FamilyForms SpanRunForms(const RunContext& context) {
 std::optional<Form> ValueDetailForm(const RunContext& context, std::string_view name) {
     const auto spec = ValueFormFromName(name);
     if (!spec) return std::nullopt;
-    return ValueFormOf(*spec, spec->DetailValues(), context.history, RulesOf(*spec));
+    GroupSums sums(context.history);
+    return ValueFormOf(*spec, spec->DetailValues(), context.history, sums, RulesOf(*spec));
 }
 
 }  // namespace hd
