@@ -7,14 +7,35 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 
 namespace hd {
 namespace {
 
-// One conversion with iconv. With `lenient` an undecodable input byte becomes U+FFFD
-// (only meaningful towards UTF-8); otherwise any failure gives nullopt.
+// A byte that is not valid GBK is kept as the private-use character U+F700 + byte, which no GBK
+// text decodes to, so a file with a stray byte reads and writes back unchanged.
+constexpr unsigned kEscapeBase = 0xF700;
+
+void AppendEscapedByte(std::string& out, std::size_t& used, unsigned char byte) {
+    const unsigned cp = kEscapeBase + byte;  // U+F780..U+F7FF: three UTF-8 bytes
+    if (out.size() - used < 3) out.resize(out.size() * 2 + 3);
+    out[used++] = static_cast<char>(0xE0 | (cp >> 12));
+    out[used++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[used++] = static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+// The byte an escaped character stands for, when `s` starts with one.
+std::optional<unsigned char> EscapedByteAt(std::string_view s) {
+    if (s.size() < 3 || static_cast<unsigned char>(s[0]) != 0xEF) return std::nullopt;
+    const unsigned cp = ((static_cast<unsigned char>(s[0]) & 0x0F) << 12) |
+                        ((static_cast<unsigned char>(s[1]) & 0x3F) << 6) |
+                        (static_cast<unsigned char>(s[2]) & 0x3F);
+    if (cp < kEscapeBase + 0x80 || cp > kEscapeBase + 0xFF) return std::nullopt;
+    return static_cast<unsigned char>(cp - kEscapeBase);
+}
+
+// One conversion with iconv. With `lenient` an undecodable input byte is escaped (only used
+// towards UTF-8); otherwise any failure gives nullopt.
 std::optional<std::string> Convert(const char* to, const char* from, std::string_view in,
                                    bool lenient) {
     iconv_t cd = iconv_open(to, from);
@@ -34,10 +55,7 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
         if (errno == E2BIG) {
             out.resize(out.size() * 2);
         } else if (lenient && (errno == EILSEQ || errno == EINVAL)) {
-            static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-            if (out.size() - outUsed < 3) out.resize(out.size() * 2);
-            std::memcpy(out.data() + outUsed, kReplacement, 3);
-            outUsed += 3;
+            AppendEscapedByte(out, outUsed, static_cast<unsigned char>(*inPtr));
             ++inPtr;
             --inLeft;
         } else {
@@ -70,16 +88,42 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk) {
 }
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
-    return Convert("GBK", "UTF-8", utf8, false);
+    // Escaped bytes go back out as themselves; the text between them through iconv.
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 3 <= utf8.size(); ++i) {
+        const auto byte = EscapedByteAt(utf8.substr(i));
+        if (!byte) continue;
+        auto piece = Convert("GBK", "UTF-8", utf8.substr(start, i - start), false);
+        if (!piece) return std::nullopt;
+        out += *piece;
+        out += static_cast<char>(*byte);
+        i += 2;
+        start = i + 1;
+    }
+    auto rest = Convert("GBK", "UTF-8", utf8.substr(start), false);
+    if (!rest) return std::nullopt;
+    return out + *rest;
 }
 
 bool IsStorableText(std::string_view utf8) { return Utf8ToGbk(utf8).has_value(); }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);  // a folder, or a read error: nothing usable
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     return bytes;
 }
 

@@ -32,8 +32,9 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // `path`. On failure the old file is untouched and the temporary file removed.
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-// A GBK text file as UTF-8; "" when missing or unreadable. Bytes that are not valid GBK are
-// decoded as U+FFFD rather than dropping the file.
+// A GBK text file as UTF-8; "" when missing or unreadable (a folder included). Bytes that are
+// not valid GBK are kept as private-use characters that WriteTextFile turns back into the same
+// bytes, so a damaged byte neither drops the file nor blocks later saves.
 std::string ReadTextFile(const std::filesystem::path& path);
 // Writes UTF-8 text as GBK, atomically. Fails (and writes nothing) when a character has no GBK
 // form. Line ends are the caller's: pass "\r\n".

@@ -183,3 +183,27 @@ TEST(CharHelpers, CountAndCutByCharacters) {
 
 }  // namespace
 }  // namespace hd
+
+namespace hd {
+namespace {
+
+TEST_F(TempFolder, StrayBytesSurviveAReadAndRewrite) {
+    const std::filesystem::path f = File("odd.ini");
+    // 0x80 alone and a lead byte at the very end are not GBK.
+    const std::string bytes = "[s]\r\nxm=\x80\xD6\xD0\r\nt3=1\r\n\xFF";
+    Put(f, bytes);
+    EXPECT_EQ(ReadIniKey("s", "t3", f), "1");
+    ASSERT_TRUE(WriteIniKey("s", "c1", "1", f));
+    EXPECT_EQ(Bytes(f), "[s]\r\nxm=\x80\xD6\xD0\r\nt3=1\r\n\xFF\r\nc1=1\r\n");
+}
+
+TEST_F(TempFolder, AFolderWhereAFileBelongsReadsAsEmpty) {
+    const std::filesystem::path f = File("folder.ini");
+    std::filesystem::create_directories(f);
+    EXPECT_EQ(ReadWholeFile(f), "");
+    EXPECT_EQ(ReadIniKey("s", "c1", f), "");
+    EXPECT_FALSE(ReadFileBytes(f).has_value());
+}
+
+}  // namespace
+}  // namespace hd
