@@ -79,7 +79,7 @@ BENCHMARK_CAPTURE(LargestDetail, banker_drag, "胆3拖6")
     ->Apply(RunArguments)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(LargestDetail, positional, "定位3码●○○●○")
+BENCHMARK_CAPTURE(LargestDetail, positional, "定位3码●○○○●")
     ->Apply(RunArguments)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
