@@ -5,20 +5,31 @@
 #include <numeric>
 #include <optional>
 
+#include "store/text_codec.h"
+
 namespace hd {
 namespace {
 
 const std::string& Field(const StatisticsRow& row, int column) {
     switch (column) {
-        case 0: return row.tick;
-        case 1: return row.formName;
-        case 2: return row.itemText;
-        case 3: return row.dueIndex;
-        case 4: return row.comboCount;
-        case 5: return row.occurrences;
-        case 6: return row.currentOmission;
-        case 7: return row.legend;
-        default: return row.orderKey;
+        case 0:
+            return row.tick;
+        case 1:
+            return row.formName;
+        case 2:
+            return row.itemText;
+        case 3:
+            return row.dueIndex;
+        case 4:
+            return row.comboCount;
+        case 5:
+            return row.occurrences;
+        case 6:
+            return row.currentOmission;
+        case 7:
+            return row.legend;
+        default:
+            return row.orderKey;
     }
 }
 
@@ -50,7 +61,9 @@ struct CellKey {
 
 }  // namespace
 
-void ToggleTick(StatisticsRow& row) { row.tick = row.tick.empty() ? std::string(kTickMark) : ""; }
+void ToggleTick(StatisticsRow& row) {
+    row.tick = row.tick.empty() ? std::string(kTickMark) : "";
+}
 
 void PressOnRow(std::vector<StatisticsRow>& rows, SelectionState& state, int row,
                 bool withModifier) {
@@ -76,7 +89,7 @@ std::string RemoveUnticked(std::vector<StatisticsRow>& rows, std::string_view st
     if (rows.empty()) rows.emplace_back();
     const std::size_t blank = statusText.find(' ');
     std::string status(blank == std::string_view::npos ? std::string_view()
-                                                        : statusText.substr(0, blank + 1));
+                                                       : statusText.substr(0, blank + 1));
     const std::size_t count = rows.front().formName.empty() ? 0 : rows.size();
     status += "共有" + std::to_string(count) + "个组合形态";
     return status;
@@ -100,6 +113,68 @@ void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending) {
     sorted.reserve(rows.size());
     for (std::size_t i : order) sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
+}
+
+bool LoadsIntoBallPanel(std::string_view formName) {
+    if (formName.find("胆") != std::string_view::npos) return true;
+    for (char n = '0'; n <= '5'; ++n) {
+        if (formName.ends_with(std::string{n, '-', n})) return true;
+    }
+    return false;
+}
+
+BallPanelState BallPanelFromRow(const BallPanelState& panel, std::string_view formName,
+                                std::string_view itemText) {
+    // A number belongs to a list when its two digits occur in it (every number is followed by a
+    // blank, so no two neighbours can form another number).
+    const auto has = [](std::string_view list, const std::string& number) {
+        return !number.empty() && list.find(number) != std::string_view::npos;
+    };
+    std::string_view bankers;
+    std::string_view drags = "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 ";
+    std::string_view excluded;
+    if (formName.find("胆") != std::string_view::npos) {
+        // Without a "-" there are no bankers: the whole item is the drag list.
+        const auto dash = itemText.find('-');
+        if (dash == std::string_view::npos) {
+            drags = itemText;
+        } else {
+            bankers = itemText.substr(0, dash);
+            drags = itemText.substr(dash + 1);
+        }
+    } else {
+        // The hit range "lo-hi" closes the name; a character that is no digit reads as 0.
+        const auto digitAt = [&](std::size_t fromEnd) {
+            const std::size_t count = CharCount(formName);
+            if (count < fromEnd) return 0;
+            const std::string c = CharSubstr(formName, count - fromEnd, 1);
+            return c.size() == 1 && c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
+        };
+        const int lo = digitAt(3);
+        const int hi = digitAt(1);
+        const int size = static_cast<int>(CharCount(itemText) / 3);
+        if (lo != 0 || hi != 0) {
+            if (lo == size && hi == size) {
+                bankers = itemText;
+            } else {
+                drags = itemText;
+            }
+        } else {
+            excluded = itemText;
+        }
+    }
+    BallPanelState loaded = panel;
+    for (int p = 0; p < kBallPositions; ++p) {
+        const std::string& number = panel.numbers[p];
+        if (has(bankers, number)) {
+            loaded.states[p] = BallState::Banker;
+        } else if (has(excluded, number) || !has(drags, number)) {
+            loaded.states[p] = BallState::Unselected;
+        } else {
+            loaded.states[p] = BallState::Drag;
+        }
+    }
+    return loaded;
 }
 
 void SortByHeader(std::vector<StatisticsRow>& rows, SelectionState& state, int column) {

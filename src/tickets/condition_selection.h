@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stats/statistics_row.h"
+#include "store/settings.h"
 
 namespace hd {
 
@@ -15,13 +16,15 @@ inline constexpr std::string_view kTickMark = "√";
 
 // What the grid remembers between clicks while the window is open.
 struct SelectionState {
-    int anchorRow = 0;             // last plain press on a data row; 0 = none yet
+    int anchorRow = 0;               // last plain press on a data row; 0 = none yet
     bool nextSortAscending = false;  // flips on every header click; the first sort descends
-    int highlightedRow = 0;        // row whose trend chart was opened last
+    int highlightedRow = 0;          // row whose trend chart was opened last
 };
 
 // Any text in the tick field counts as ticked.
-inline bool IsTicked(const StatisticsRow& row) { return !row.tick.empty(); }
+inline bool IsTicked(const StatisticsRow& row) {
+    return !row.tick.empty();
+}
 void ToggleTick(StatisticsRow& row);
 
 // A press on a data row. With a modifier key the rows from the anchor (row 1 when there is none)
@@ -42,5 +45,15 @@ std::string RemoveUnticked(std::vector<StatisticsRow>& rows, std::string_view st
 // compare as numbers when both are numbers, otherwise as text. The sort is stable.
 void SortByHeader(std::vector<StatisticsRow>& rows, SelectionState& state, int column);
 void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending);
+
+// Rows whose numbers a click on their item loads into the ball panel: banker/drag rows (the
+// name contains "胆") and rows of a fixed hit count (the name ends in "0-0" .. "5-5").
+bool LoadsIntoBallPanel(std::string_view formName);
+// The panel after loading such a row: bankers before "-" and drags after it for banker/drag
+// rows; for "N-N" rows the item's numbers become the bankers when N is their count, else the
+// drags; for "0-0" rows they are left out and every other number is a drag. Numbers keep their
+// positions; only the states change.
+BallPanelState BallPanelFromRow(const BallPanelState& panel, std::string_view formName,
+                                std::string_view itemText);
 
 }  // namespace hd

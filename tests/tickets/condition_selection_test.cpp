@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tickets/condition_selection.h"
+
+#include <gtest/gtest.h>
 
 namespace hd {
 namespace {
@@ -36,11 +36,9 @@ TEST(ConditionSelection, RangeTicksFromTheAnchorDownOnly) {
         const char* ticks;
     };
     const Case cases[] = {
-        {2, 4, ".xxx.."},
-        {0, 3, "xxx..."},   // no anchor: from the first data row
-        {5, 2, "......"},   // anchor below: nothing
-        {3, 3, "..x..."},
-        {1, 9, "......"},   // beyond the rows: ignored
+        {2, 4, ".xxx.."}, {0, 3, "xxx..."},  // no anchor: from the first data row
+        {5, 2, "......"},                    // anchor below: nothing
+        {3, 3, "..x..."}, {1, 9, "......"},  // beyond the rows: ignored
     };
     for (const auto& c : cases) {
         auto rows = Rows(6);
@@ -68,11 +66,13 @@ TEST(ConditionSelection, ToggleAndBulkOperationsTreatAnyTextAsTicked) {
 TEST(ConditionSelection, RemovingUntickedRowsKeepsOneBlankRow) {
     auto rows = Rows(5);
     rows[1].tick = rows[3].tick = "√";
-    EXPECT_EQ(RemoveUnticked(rows, "▲当前显示项目：全部形态 共5条"), "▲当前显示项目：全部形态 共有2个组合形态");
+    EXPECT_EQ(RemoveUnticked(rows, "▲当前显示项目：全部形态 共5条"),
+              "▲当前显示项目：全部形态 共有2个组合形态");
     EXPECT_EQ(Items(rows), "2,4,");
 
     rows = Rows(3);
-    EXPECT_EQ(RemoveUnticked(rows, "★统计截止期号：2026041 x"), "★统计截止期号：2026041 共有0个组合形态");
+    EXPECT_EQ(RemoveUnticked(rows, "★统计截止期号：2026041 x"),
+              "★统计截止期号：2026041 共有0个组合形态");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], StatisticsRow{});
 
@@ -108,6 +108,50 @@ TEST(ConditionSelection, SortComparesNumbersByValueAndTextsByText) {
     SortRows(rows, 0, false);  // ticked rows first when descending
     EXPECT_EQ(Ticks(rows), "x..");
     EXPECT_EQ(Items(rows), "2,1,3,");  // stable among equals
+}
+
+// Panel states per position as "." unselected, "d" drag, "B" banker.
+std::string Balls(const BallPanelState& panel) {
+    std::string s;
+    for (BallState state : panel.states) {
+        s += state == BallState::Banker ? 'B' : state == BallState::Drag ? 'd' : '.';
+    }
+    return s;
+}
+
+TEST(ConditionSelection, WhichRowsLoadIntoTheBallPanel) {
+    for (const char* name : {"胆2拖6", "5码出5-5", "5码出0-0", "热冷2区2码出1-1", "自定号球3-3"}) {
+        EXPECT_TRUE(LoadsIntoBallPanel(name)) << name;
+    }
+    for (const char* name : {"5码出1-2", "连号状态", "2码出6-6", "定位2码●○○○○", ""}) {
+        EXPECT_FALSE(LoadsIntoBallPanel(name)) << name;
+    }
+}
+
+TEST(ConditionSelection, LoadingARowSetsBankersDragsAndLeftOutNumbers) {
+    struct Case {
+        const char* form;
+        const char* item;
+        const char* balls;  // positions 1..15 in value order
+    };
+    const Case cases[] = {
+        {"胆2拖6", "02 12 -01 03 05 06 09 10 ", "dBd.dd..dd.B..."},
+        {"5码出5-5", "01 03 05 07 09 ", "BdBdBdBdBdddddd"},
+        {"5码出0-0", "01 02 03 04 05 ", ".....dddddddddd"},
+        {"3码出2-2", "04 08 15 ", "...d...d......d"},  // range not the list size: drags
+        {"自定号球1-1", "11 ", "ddddddddddBdddd"},     // one number, range 1-1: a banker
+        {"2码出0-0", "", "ddddddddddddddd"},
+    };
+    BallPanelState panel = ParseBallPanel("000000000000000", "");
+    for (const auto& c : cases) {
+        EXPECT_EQ(Balls(BallPanelFromRow(panel, c.form, c.item)), c.balls) << c.form;
+    }
+    // Numbers keep their positions: in temperature order the states follow the numbers.
+    panel = ParseBallPanel("", "151413121110090807060504030201");
+    const auto loaded = BallPanelFromRow(panel, "胆1拖5", "15 -01 02 03 04 05 ");
+    EXPECT_EQ(Balls(loaded), "B.........ddddd");
+    EXPECT_EQ(loaded.numbers, panel.numbers);
+    EXPECT_EQ(BallPanelBetCount(loaded), 5);  // C(5, 4)
 }
 
 }  // namespace
