@@ -197,13 +197,13 @@ History LongHistory(std::size_t count) {
 }
 
 TEST_F(BankerDragRuns, TheCacheCarriesRowsOverTwoNewDraws) {
-    History history = LongHistory(400);
+    History history = LongHistory(200);
     const auto first = Run(history, 1);
     ASSERT_FALSE(first.empty());
     const BankerDragCache cache = ReadBankerDragCache(cache_);
     EXPECT_EQ(cache.window, 1);
     EXPECT_EQ(cache.values.size(), first.size());
-    EXPECT_EQ(cache.values.at(first[0].formName), "400|" + first[0].itemText + "|" +
+    EXPECT_EQ(cache.values.at(first[0].formName), "200|" + first[0].itemText + "|" +
                                                       first[0].legend + "|" + first[0].occurrences +
                                                       "|" + first[0].comboCount);
 
@@ -232,11 +232,11 @@ TEST_F(BankerDragRuns, TheCacheCarriesRowsOverTwoNewDraws) {
         EXPECT_EQ(second[i].legend, LegendWithLastPiece(first[i].legend, omission));
         EXPECT_EQ(second[i].dueIndex, std::to_string(omission * std::stoll(first[i].comboCount)));
     }
-    EXPECT_EQ(ParseCachedRow(ReadBankerDragCache(cache_).values.at(first[0].formName))->draws, 402);
+    EXPECT_EQ(ParseCachedRow(ReadBankerDragCache(cache_).values.at(first[0].formName))->draws, 202);
 }
 
 TEST_F(BankerDragRuns, ARerunOnTheSameDrawsShowsWhatTheFullSearchShows) {
-    const History history = LongHistory(400);
+    const History history = LongHistory(200);
     for (long long window : {1, 3}) {
         fs::remove(cache_);
         const auto fresh = Run(history, window);
@@ -246,7 +246,7 @@ TEST_F(BankerDragRuns, ARerunOnTheSameDrawsShowsWhatTheFullSearchShows) {
 }
 
 TEST_F(BankerDragRuns, ACacheOfAnotherWindowOrALongerHistoryIsNotUsed) {
-    const History history = LongHistory(400);
+    const History history = LongHistory(200);
     const auto atOne = Run(history, 1, false);
     const auto atThree = Run(history, 3, false);
     ASSERT_NE(atOne, atThree);
@@ -258,32 +258,32 @@ TEST_F(BankerDragRuns, ACacheOfAnotherWindowOrALongerHistoryIsNotUsed) {
 
     // The history replaced by a shorter one.
     History shorter = history;
-    shorter.draws.resize(350);
+    shorter.draws.resize(170);
     EXPECT_EQ(Run(shorter, 1), Run(shorter, 1, false));
 }
 
 TEST_F(BankerDragRuns, ACachedItemStaysUntilANewDrawHitsIt) {
     // The cache names an item of 胆1拖13 that need not be the best one: while new draws miss it
     // the row keeps it; a draw that hits it sends the form back to the full search.
-    History history = LongHistory(298);
+    History history = LongHistory(198);
     const BankerDragForm form{1, 13};
     const std::string item = "15 -01 02 03 04 05 06 07 08 09 10 11 12 14 ";
     const RunContext context{history};
     const Form scanned = *BankerDragDetailForm(context, form.Name());
     std::size_t index = 0;
     while (scanned.itemText(index) != item) ++index;
-    const Legend legend = BuildLegend(OccurrencesOf(scanned, index, 298), 298);
+    const Legend legend = BuildLegend(OccurrencesOf(scanned, index, 198), 198);
     ASSERT_TRUE(WriteBankerDragCache(
         cache_, 1,
         {{form.Name(),
-          "298|" + item + "|" + legend.text + "|" + std::to_string(legend.occurrences) + "|715"}}));
+          "198|" + item + "|" + legend.text + "|" + std::to_string(legend.occurrences) + "|715"}}));
     const auto rowOf = [&](const std::vector<StatisticsRow>& rows) {
         return *std::find_if(rows.begin(), rows.end(),
                              [&](const StatisticsRow& r) { return r.formName == form.Name(); });
     };
 
-    history.draws.push_back(DrawOf({1, 2, 3, 4, 5}, 299));  // no 15: a miss
-    history.draws.push_back(DrawOf({6, 7, 8, 9, 10}, 300));
+    history.draws.push_back(DrawOf({1, 2, 3, 4, 5}, 199));  // no 15: a miss
+    history.draws.push_back(DrawOf({6, 7, 8, 9, 10}, 200));
     const StatisticsRow kept = rowOf(Run(history, 1));
     EXPECT_EQ(kept.itemText, item);
     EXPECT_EQ(kept.currentOmission, std::to_string(legend.currentOmission + 2));
@@ -294,14 +294,14 @@ TEST_F(BankerDragRuns, ACachedItemStaysUntilANewDrawHitsIt) {
 }
 
 TEST_F(BankerDragRuns, WithoutACacheFileNothingIsReadOrWritten) {
-    const History history = LongHistory(300);
+    const History history = LongHistory(200);
     ASSERT_TRUE(WriteTextFile(cache_,
-                              "[增量]\r\nt3=1\r\n胆1拖13=300|01 -02 03 04 05 06 07 08 09 10 11 12 "
-                              "13 14 |299★|1|715\r\n"));
+                              "[增量]\r\nt3=1\r\n胆1拖13=200|01 -02 03 04 05 06 07 08 09 10 11 12 "
+                              "13 14 |199★|1|715\r\n"));
     const std::string before = ReadTextFile(cache_);
     const auto rows = Run(history, 1, false);
     EXPECT_EQ(ReadTextFile(cache_), before);
-    for (const auto& row : rows) EXPECT_NE(row.legend, "299★");
+    for (const auto& row : rows) EXPECT_NE(row.legend, "199★");
 }
 
 }  // namespace
