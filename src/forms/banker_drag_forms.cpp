@@ -63,27 +63,13 @@ std::int64_t CandidateCount(BankerDragForm form) {
     return Choose(15, form.bankers) * Choose(15 - form.bankers, form.drags);
 }
 
-}  // namespace hd
-
-// ---- the family in the run and the detail view ----------------------------------------------
-
-namespace hd {
-namespace {
-
-constexpr NumberMask kAllNumbers = 0x7FFF;
-
-// Lists every pattern of `places` bits with `ones` ones, in lexicographic order of the places.
-std::vector<std::uint16_t> PatternsInOrder(int places, int ones) {
-    return RangeSubsetMasks(1, places, ones);
-}
-
-}  // namespace
+// ---- the candidates of one form -------------------------------------------------------------
 
 BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
     : form_(form),
       bankerSets_(BankerSets(form)),
       bankerRank_(1u << 15, 0),
-      dragPatterns_(PatternsInOrder(15 - form.bankers, form.drags)),
+      dragPatterns_(RangeSubsetMasks(1, 15 - form.bankers, form.drags)),
       dragRank_(1u << (15 - form.bankers), 0),
       dragsPerBanker_(dragPatterns_.size()) {
     for (std::size_t i = 0; i < bankerSets_.size(); ++i)

@@ -88,12 +88,11 @@ std::optional<SetHitForm> SetHitFormFromName(std::string_view name) {
 // ---- 热冷 -------------------------------------------------------------------------------------
 
 std::vector<TemperatureOrder> TemperatureOrders(const History& history) {
-    constexpr NumberMask kAll = 0x7FFF;
     std::vector<TemperatureOrder> orders(history.size());
     for (std::size_t t = 0; t < history.size(); ++t) {
         std::array<std::int64_t, 16> weight{};
         NumberMask seen = 0;
-        for (std::size_t u = t + 1; u-- > 0 && seen != kAll;) {
+        for (std::size_t u = t + 1; u-- > 0 && seen != kAllNumbers;) {
             const Draw& draw = history[u];
             for (std::uint8_t n : draw.sorted) weight[n] += static_cast<std::int64_t>(u + 1);
             seen |= draw.mask;
@@ -206,11 +205,8 @@ std::optional<WindowForm> WindowFormFromName(std::string_view name,
     return std::nullopt;
 }
 
-}  // namespace hd
-
 // ---- forms for the run and the detail view -------------------------------------------------
 
-namespace hd {
 namespace {
 
 // Lexicographic rank of every set among the sets of its size (the order of the 码出 items).
@@ -238,7 +234,7 @@ Carrier SetHitCarrier(DrawMasks draws, std::shared_ptr<const std::vector<NumberM
     carrier.carriedItems = [draws, g, range](std::size_t draw, std::vector<std::uint32_t>& items) {
         const NumberMask drawn = (*draws)[draw];
         const PatternExpansion fromDrawn(drawn);
-        const PatternExpansion fromOthers(static_cast<NumberMask>(0x7FFF & ~drawn));
+        const PatternExpansion fromOthers(static_cast<NumberMask>(kAllNumbers & ~drawn));
         const auto& ranks = SetRanks();
         for (int h = range.lo; h <= range.hi; ++h) {
             if (h > 5 || g - h < 0 || g - h > 10) continue;

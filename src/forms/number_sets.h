@@ -11,6 +11,7 @@
 namespace hd {
 
 using NumberMask = std::uint16_t;
+inline constexpr NumberMask kAllNumbers = 0x7FFF;  // 01..15
 
 inline NumberMask BitOf(int number) {
     return static_cast<NumberMask>(1u << (number - 1));

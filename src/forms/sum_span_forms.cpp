@@ -169,11 +169,8 @@ std::optional<ValueForm> ValueFormFromName(std::string_view name) {
     return form;
 }
 
-}  // namespace hd
-
 // ---- forms for the run and the detail view -------------------------------------------------
 
-namespace hd {
 namespace {
 
 // Per-draw sums of the numbers at a position group (or of their remainders by p), made once per

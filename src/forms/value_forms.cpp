@@ -215,11 +215,8 @@ std::optional<ThreeWaySplit> ThreeWaySplitFromName(std::string_view name,
     return std::nullopt;
 }
 
-}  // namespace hd
-
 // ---- forms for the run and the detail view -------------------------------------------------
 
-namespace hd {
 namespace {
 
 Form PatternFormOf(const PatternForm& spec, const History& history) {
