@@ -293,6 +293,17 @@ TEST_F(BankerDragRuns, ACachedItemStaysUntilANewDrawHitsIt) {
     EXPECT_EQ(rowOf(Run(history, 1)), rowOf(Run(history, 1, false)));
 }
 
+TEST_F(BankerDragRuns, ACacheThatCannotBeWrittenIsReportedAndTheRowsStand) {
+    const History history = LongHistory(200);
+    RunContext context{history};
+    context.bankerDragCache = dir_ / "absent" / "增量.ini";
+    const FamilyRows result = EvaluateFamilies({BankerDragRunForms(context)}, context);
+    EXPECT_FALSE(result.rows.empty());
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_FALSE(result.warnings[0].empty());
+    EXPECT_FALSE(fs::exists(context.bankerDragCache));
+}
+
 TEST_F(BankerDragRuns, WithoutACacheFileNothingIsReadOrWritten) {
     const History history = LongHistory(200);
     ASSERT_TRUE(WriteTextFile(cache_,
