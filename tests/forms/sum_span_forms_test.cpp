@@ -87,6 +87,12 @@ TEST(SumSpanForms, ItemLists) {
     EXPECT_EQ(list("位差○○●○●", false), std::make_pair(1, std::size_t{14}));
     EXPECT_EQ(list("球值跨度○○●○●", false), std::make_pair(2, std::size_t{11}));
     EXPECT_EQ(list("除15和●●●●●", false), std::make_pair(10, std::size_t{51}));
+    const History history = test::HistoryOf({{1, 2, 3, 4, 5}});
+    const auto detail = ValueDetailForm(RunContext{history}, "和除10●●○○○");
+    ASSERT_TRUE(detail.has_value());
+    EXPECT_EQ(detail->itemCount, 10u);
+    EXPECT_EQ(detail->itemText(0), "0");
+    EXPECT_EQ(detail->comboCount(0), 200);
     // The span rows are the difference rows from distance j - i on.
     for (const ValueForm& form : SpanForms()) {
         const std::vector<std::int32_t> span =
