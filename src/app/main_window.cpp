@@ -23,6 +23,7 @@
 #include "app/prompts.h"
 #include "app/sound_cues.h"
 #include "store/catalogue.h"
+#include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
 #include "ui/history_model.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     setObjectName(QStringLiteral("CPhd15x5"));
     settingsFile_ = files::In(env_.appDir, files::kSettingsFile);
     cues_ = new SoundCues(env_.appDir, this);
+    job_ = new ui::BackgroundJob(this);
     setWindowIcon(AppIcon());
     resize(TwipsToPixelsX(22800), TwipsToPixelsY(13620));
 
@@ -133,6 +135,7 @@ void MainWindow::BuildViews() {
     formList_->setFont(HeiTi(10.5));
     formList_->setStyleSheet(BackStyle("QListWidget", 0x00C8D2FF, 0x00000000));
     formList_->setGeometry(ClientRect(3330, 900, 2265, 9900));
+    formList_->viewport()->installEventFilter(this);
 
     statsModel_ = new ui::StatisticsModel(this);
     statsView_ = new QTableView(central);
@@ -140,6 +143,12 @@ void MainWindow::BuildViews() {
     statsView_->setModel(statsModel_);
     statsView_->verticalHeader()->hide();
     statsView_->verticalHeader()->setDefaultSectionSize(TwipsToPixelsY(285));
+    // Every row has the same height, so 400,000 rows cost the view nothing to lay out.
+    statsView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    statsView_->setWordWrap(false);
+    statsView_->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(statsView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &MainWindow::OnStatisticsHeaderClick);
     statsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     statsView_->setSelectionMode(QAbstractItemView::NoSelection);
     statsView_->setMouseTracking(true);
@@ -362,14 +371,18 @@ void MainWindow::Execute(Command command) {
             parameterFrame_->show();
             parameterFrame_->raise();
             return;
-        // Commands of the statistics engine, the slips and the downloads arrive with their modules;
-        // until then their entries do nothing.
-        case Command::UpdateResults:
         case Command::RunStatistics:
-        case Command::Verify:
+            RunStatisticsCommand();
+            return;
         case Command::SelectAllRows:
         case Command::InvertRows:
         case Command::ClearUnselectedRows:
+            SelectRows(command);
+            return;
+        // Commands of the slips, the verification and the downloads arrive with their modules;
+        // until then their entries do nothing.
+        case Command::UpdateResults:
+        case Command::Verify:
         case Command::MakeSlips:
         case Command::SelectAllSlips:
         case Command::InvertSlips:

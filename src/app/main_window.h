@@ -12,6 +12,8 @@
 #include <optional>
 
 #include "app/commands.h"
+#include "stats/form.h"
+#include "stats/run.h"
 #include "store/history.h"
 #include "store/settings.h"
 #include "store/view_state.h"
@@ -28,6 +30,7 @@ class QTextEdit;
 class QToolBar;
 
 namespace hd::ui {
+class BackgroundJob;
 class BallPanel;
 class DragFrame;
 class HistoryModel;
@@ -70,6 +73,12 @@ class MainWindow : public QMainWindow {
     void OnTrayLeftClick();
     // Manual entry of the next draw (a right click on the number column of the history grid).
     void EnterDrawByHand();
+    // A statistics run or a detail view is being made; the window is disabled meanwhile.
+    bool Busy() const;
+
+  signals:
+    // A click on a row's legend: the trend chart of that row (grid row, 1 = first data row).
+    void trendChartRequested(int row);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +110,26 @@ class MainWindow : public QMainWindow {
     ShutdownSettings CollectShutdownSettings() const;
     ViewState CollectViewState() const;
 
+    // 执行统计 and the form list's detail view, each made on a worker.
+    void RunStatisticsCommand();
+    void ShowFormDetail();
+    RunContext ContextFor(const History& history, long long window) const;
+    void BeginLongRun();
+    void ShowProgress(std::size_t done, std::size_t total);
+    void EndLongRun();
+    void FinishRun(RunResult result, const WriteResult& summaryWritten,
+                   const std::string& newestPeriod, std::chrono::system_clock::time_point start);
+    void ReportJobFailure(const std::string& reason);
+
+    // Condition selection on the statistics grid.
+    void SelectRows(Command command);
+    bool OnStatisticsMouse(QEvent* event);
+    void OnStatisticsClick(int row, int column);
+    void OnStatisticsHeaderClick(int column);
+    void ShowFormOfRow(int row);
+    void OpenTrendChart(int row);
+    void LoadRowIntoBallPanel(int row);
+
     void ApplyLayout();
     void OpenOutsideChart();
     void Regroup();
@@ -130,6 +159,7 @@ class MainWindow : public QMainWindow {
     SoundCues* cues_ = nullptr;
     ui::HistoryModel* historyModel_ = nullptr;
     ui::StatisticsModel* statsModel_ = nullptr;
+    ui::BackgroundJob* job_ = nullptr;
 
     QToolBar* toolbar_ = nullptr;
     QWidget* untippedButton_ = nullptr;  // "参数" has no tooltip, not even its caption

@@ -143,6 +143,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == statsView_->viewport()) {
         if (event->type() == QEvent::MouseMove) SetHistoryWidth(kHistoryNarrowWidth);
         if (event->type() == QEvent::Wheel) return OnStatisticsWheel(event);
+        return OnStatisticsMouse(event);
+    }
+    if (watched == statsView_->horizontalHeader()->viewport() &&
+        event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        rightMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    // Releasing any button over the form list shows the selected form, once the list has
+    // taken the release itself.
+    if (watched == formList_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(this, &MainWindow::ShowFormDetail, Qt::QueuedConnection);
         return false;
     }
     if ((watched == slipList_->viewport() || watched == slipView_->viewport()) &&

@@ -47,13 +47,18 @@ ViewState MainWindow::CollectViewState() const {
     for (int i = 0; i < slipList_->count(); ++i) {
         view.slipNames.push_back(slipList_->item(i)->text().toStdString());
     }
-    view.rows = statsModel_->Rows();
+    view.rows = statsModel_->SavedRows();
     return view;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!started_) {
         event->accept();
+        return;
+    }
+    // A run or a detail view finishes first (a few seconds); its rows then go into the view.
+    if (Busy()) {
+        event->ignore();
         return;
     }
     QStringList failures;

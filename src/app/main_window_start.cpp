@@ -151,7 +151,7 @@ void MainWindow::ShowView(const ViewState& view) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    statsModel_->SetRows(view.rows);
+    statsModel_->SetSavedRows(view.rows);
 }
 
 void MainWindow::AddTrayIcon() {

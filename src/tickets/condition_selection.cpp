@@ -10,29 +10,6 @@
 namespace hd {
 namespace {
 
-const std::string& Field(const StatisticsRow& row, int column) {
-    switch (column) {
-        case 0:
-            return row.tick;
-        case 1:
-            return row.formName;
-        case 2:
-            return row.itemText;
-        case 3:
-            return row.dueIndex;
-        case 4:
-            return row.comboCount;
-        case 5:
-            return row.occurrences;
-        case 6:
-            return row.currentOmission;
-        case 7:
-            return row.legend;
-        default:
-            return row.orderKey;
-    }
-}
-
 // A whole field that reads as a decimal number (sign, digits, optional fraction).
 std::optional<double> AsNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -60,6 +37,20 @@ struct CellKey {
 };
 
 }  // namespace
+
+const std::string& CellText(const StatisticsRow& row, int column) {
+    switch (column) {
+        case 0: return row.tick;
+        case 1: return row.formName;
+        case 2: return row.itemText;
+        case 3: return row.dueIndex;
+        case 4: return row.comboCount;
+        case 5: return row.occurrences;
+        case 6: return row.currentOmission;
+        case 7: return row.legend;
+        default: return row.orderKey;
+    }
+}
 
 void ToggleTick(StatisticsRow& row) {
     row.tick = row.tick.empty() ? std::string(kTickMark) : "";
@@ -100,7 +91,7 @@ void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending) {
     std::vector<CellKey> keys;
     keys.reserve(rows.size());
     for (const auto& row : rows) {
-        const std::string& text = Field(row, keyColumn);
+        const std::string& text = CellText(row, keyColumn);
         const auto number = AsNumber(text);
         keys.push_back({!number.has_value(), number.value_or(0), &text});
     }

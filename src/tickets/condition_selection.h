@@ -21,6 +21,9 @@ struct SelectionState {
     int highlightedRow = 0;          // row whose trend chart was opened last
 };
 
+// The text of grid column 0..8 of a row (column 8: the hidden order key).
+const std::string& CellText(const StatisticsRow& row, int column);
+
 // Any text in the tick field counts as ticked.
 inline bool IsTicked(const StatisticsRow& row) {
     return !row.tick.empty();

@@ -1,5 +1,7 @@
 #include "ui/statistics_model.h"
 
+#include <algorithm>
+
 #include "ui/look.h"
 
 namespace hd::ui {
@@ -16,10 +18,75 @@ const char* const kHeaders[] = {"选",       "组合形态", "组合项目",    
 
 }  // namespace
 
-void StatisticsModel::SetRows(std::vector<SavedGridRow> rows) {
+StatisticsModel::StatisticsModel(QObject* parent)
+    : QAbstractTableModel(parent), boldFont_(HeiTi(10, true)) {}
+
+void StatisticsModel::SetRows(std::vector<StatisticsRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+}
+
+void StatisticsModel::SetFormRows(std::vector<StatisticsRow> rows) {
+    const std::size_t kept = std::min(rows.size(), rows_.size());
+    for (std::size_t r = 0; r < kept; ++r) rows[r].orderKey = std::move(rows_[r].orderKey);
+    SetRows(std::move(rows));
+}
+
+void StatisticsModel::SetSavedRows(const std::vector<SavedGridRow>& rows) {
+    std::vector<StatisticsRow> converted;
+    converted.reserve(rows.size());
+    for (const SavedGridRow& row : rows) {
+        converted.push_back(StatisticsRow::FromFields({row.begin(), row.end()}));
+    }
+    SetRows(std::move(converted));
+}
+
+std::vector<SavedGridRow> StatisticsModel::SavedRows() const {
+    std::vector<SavedGridRow> saved;
+    saved.reserve(rows_.size());
+    for (const StatisticsRow& row : rows_) saved.push_back(row.Fields());
+    return saved;
+}
+
+void StatisticsModel::TicksChanged(int firstRow, int lastRow) {
+    if (firstRow > lastRow) return;
+    emit dataChanged(index(firstRow - 1, TickColumn), index(lastRow - 1, TickColumn),
+                     {Qt::DisplayRole});
+}
+
+void StatisticsModel::Press(int row, bool withModifier) {
+    hd::PressOnRow(rows_, selection_, row, withModifier);
+    if (withModifier) TicksChanged(std::max(selection_.anchorRow, 1), row);
+}
+
+void StatisticsModel::ToggleTick(int row) {
+    if (row < 1 || row > rowCount()) return;
+    hd::ToggleTick(rows_[static_cast<std::size_t>(row - 1)]);
+    TicksChanged(row, row);
+}
+
+void StatisticsModel::TickAll() {
+    hd::TickAll(rows_);
+    TicksChanged(1, rowCount());
+}
+
+void StatisticsModel::InvertTicks() {
+    hd::InvertTicks(rows_);
+    TicksChanged(1, rowCount());
+}
+
+std::string StatisticsModel::RemoveUnticked(std::string_view statusText) {
+    beginResetModel();
+    std::string status = hd::RemoveUnticked(rows_, statusText);
+    endResetModel();
+    return status;
+}
+
+void StatisticsModel::SortByHeader(int column) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    hd::SortByHeader(rows_, selection_, column);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int StatisticsModel::rowCount(const QModelIndex& parent) const {
@@ -35,7 +102,7 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromStdString(rows_[static_cast<std::size_t>(index.row())][column]);
+            return Q(CellText(rows_[static_cast<std::size_t>(index.row())], column));
         case Qt::TextAlignmentRole:
             if (column == TickColumn) return int(Qt::AlignCenter);
             if (column == FormColumn || column == ItemColumn)
@@ -49,7 +116,7 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
             if (column == ItemColumn) return ColorFromBgr(kItemText);
             return {};
         case Qt::FontRole:
-            if (column == TickColumn || column == ItemColumn) return HeiTi(10, true);
+            if (column == TickColumn || column == ItemColumn) return boldFont_;
             return {};
         default:
             return {};

@@ -1,11 +1,17 @@
 // The statistics grid CPtjsj as a model over its rows: nine text fields per row, the last one a
-// hidden order key.
+// hidden order key. The rows' ticks, ranges, bulk operations and header sort are the core's
+// condition selection; the model applies them and tells the view in one signal each.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "stats/statistics_row.h"
 #include "store/view_state.h"
+#include "tickets/condition_selection.h"
 
 namespace hd::ui {
 
@@ -25,10 +31,27 @@ class StatisticsModel : public QAbstractTableModel {
         ColumnCount
     };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit StatisticsModel(QObject* parent = nullptr);
 
-    void SetRows(std::vector<SavedGridRow> rows);
-    const std::vector<SavedGridRow>& Rows() const { return rows_; }
+    // Replaces every row (one reset).
+    void SetRows(std::vector<StatisticsRow> rows);
+    // A form's item rows: row r keeps the order key the grid's row r held, as the grid's hidden
+    // column is not rewritten by a form view.
+    void SetFormRows(std::vector<StatisticsRow> rows);
+    const std::vector<StatisticsRow>& Rows() const { return rows_; }
+    void SetSavedRows(const std::vector<SavedGridRow>& rows);
+    std::vector<SavedGridRow> SavedRows() const;
+
+    // Grid rows count from 1 (the first data row), as the selection rules do.
+    void Press(int row, bool withModifier);
+    void ToggleTick(int row);
+    void TickAll();
+    void InvertTicks();
+    // Returns the new status text made from `statusText`.
+    std::string RemoveUnticked(std::string_view statusText);
+    void SortByHeader(int column);
+    const SelectionState& Selection() const { return selection_; }
+    void SetHighlightedRow(int row) { selection_.highlightedRow = row; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,7 +59,11 @@ class StatisticsModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    std::vector<SavedGridRow> rows_;
+    void TicksChanged(int firstRow, int lastRow);
+
+    std::vector<StatisticsRow> rows_;
+    SelectionState selection_;
+    QFont boldFont_;
 };
 
 }  // namespace hd::ui

@@ -1,7 +1,10 @@
 #include "gui/gui_fixture.h"
 
+#include <QTest>
+
 #include "store/catalogue.h"
 #include "store/ini.h"
+#include "store/sample_history.h"
 
 namespace hd::test {
 
@@ -45,6 +48,17 @@ app::MainWindow& GuiTest::StartedWindow() {
 void GuiTest::CloseWindow() {
     window_->close();
     QApplication::processEvents();
+}
+
+void GuiTest::WaitUntilIdle() {
+    // The bound only keeps a broken run from hanging the suite; it is no timing check.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window_->Busy(); }, 120000));
+    QApplication::processEvents();
+}
+
+void GuiTest::WriteHistory(std::size_t draws, std::uint64_t seed) const {
+    fs::create_directories(In(files::kHistoryStore).parent_path());
+    ASSERT_TRUE(WriteHistoryStore(In(files::kHistoryStore), GenerateHistory(draws, seed)));
 }
 
 fs::path GuiTest::In(std::string_view relative) const {

@@ -23,6 +23,8 @@ class ScriptedPrompts : public app::Prompts {
     QStringList titles;
     QStringList proposals;
     QStringList told;  // information texts in order
+    std::deque<bool> confirmations;  // OK (true) or Cancel; OK once the script runs out
+    QStringList questions;
 
     std::optional<QString> AskText(QWidget*, const QString& title, const QString& prompt,
                                    const QString& proposal) override {
@@ -35,7 +37,13 @@ class ScriptedPrompts : public app::Prompts {
         return answer;
     }
     void Inform(QWidget*, const QString& text) override { told << text; }
-    bool Confirm(QWidget*, const QString&) override { return true; }
+    bool Confirm(QWidget*, const QString& text) override {
+        questions << text;
+        if (confirmations.empty()) return true;
+        const bool ok = confirmations.front();
+        confirmations.pop_front();
+        return ok;
+    }
 };
 
 class GuiTest : public ::testing::Test {
@@ -48,6 +56,11 @@ class GuiTest : public ::testing::Test {
     // A started window whose user is already known.
     app::MainWindow& StartedWindow();
     void CloseWindow();
+
+    // Lets the window finish a statistics run or a detail view on its worker.
+    void WaitUntilIdle();
+    // A generated history of `draws` draws in the folder's store.
+    void WriteHistory(std::size_t draws, std::uint64_t seed = 15) const;
 
     std::filesystem::path In(std::string_view relative) const;
     void WriteText(std::string_view relative, std::string_view utf8) const;

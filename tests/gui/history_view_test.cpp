@@ -123,9 +123,8 @@ TEST_F(HistoryViewTest, ManualEntryAcceptedAndRefused) {
 }
 
 TEST_F(HistoryViewTest, FailedStoreWriteAddsNoRow) {
-    // A damaged byte elsewhere in the store: the file can no longer be rewritten as it is.
-    fs::create_directories(In(files::kPictureFolder));
-    ASSERT_TRUE(WriteFileAtomic(In(files::kHistoryStore), "[h]\r\n\r\n[x]\r\nk=\xFF\r\n"));
+    // A folder where the store should be: it reads as no history and cannot be replaced.
+    fs::create_directories(In(files::kHistoryStore) / "kept");
     StartedWindow();
     prompts_.answers = {QStringLiteral("2026001 01 02 03 04 05 ")};
     RightClick(0, 1);
@@ -133,7 +132,7 @@ TEST_F(HistoryViewTest, FailedStoreWriteAddsNoRow) {
     EXPECT_TRUE(prompts_.told.first().startsWith(QStringLiteral("开奖数据未能保存")));
     EXPECT_EQ(window_->Draws().size(), 0u);
     EXPECT_EQ(Cell(0, 0).toString(), QString());
-    EXPECT_EQ(ReadFileBytes(In(files::kHistoryStore)), "[h]\r\n\r\n[x]\r\nk=\xFF\r\n");
+    EXPECT_TRUE(fs::is_directory(In(files::kHistoryStore) / "kept"));
 }
 
 TEST_F(HistoryViewTest, RightClickElsewhereOpensTheChartPage) {

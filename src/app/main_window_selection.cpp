@@ -1,0 +1,114 @@
+// Choosing conditions on the statistics grid: ticks by click, by range and in bulk, removing
+// the unticked rows, the header sort, and the clicks that lead from a row to its form in the
+// list, its trend chart or the ball panel.
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include "app/main_window.h"
+#include "tickets/condition_selection.h"
+#include "ui/ball_panel.h"
+#include "ui/look.h"
+#include "ui/statistics_model.h"
+
+namespace hd::app {
+
+using ui::Q;
+using Model = ui::StatisticsModel;
+
+void MainWindow::SelectRows(Command command) {
+    switch (command) {
+        case Command::SelectAllRows:
+            statsModel_->TickAll();
+            break;
+        case Command::InvertRows:
+            statsModel_->InvertTicks();
+            break;
+        case Command::ClearUnselectedRows:
+            panels_[1]->setText(Q(statsModel_->RemoveUnticked(panels_[1]->text().toStdString())));
+            break;
+        default:
+            return;
+    }
+    PlayCue(QStringLiteral("2"));
+}
+
+bool MainWindow::OnStatisticsMouse(QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const int row = statsView_->rowAt(at.y()) + 1;  // 0: below the last row
+    if (press) {
+        if (row < 1) return false;
+        const bool withModifier =
+            (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+        statsModel_->Press(row, withModifier);
+        // A range asked for sounds even when the anchor lies below and nothing was ticked.
+        if (withModifier) PlayCue(QStringLiteral("ok"));
+        return false;
+    }
+    if (mouse->button() == Qt::RightButton) {
+        rightMenu_->popup(mouse->globalPosition().toPoint());
+        return true;
+    }
+    if (mouse->button() == Qt::LeftButton && row >= 1) {
+        OnStatisticsClick(row, statsView_->columnAt(at.x()));
+    }
+    return false;
+}
+
+void MainWindow::OnStatisticsClick(int row, int column) {
+    switch (column) {
+        case Model::TickColumn:
+            statsModel_->ToggleTick(row);
+            break;
+        case Model::FormColumn:
+            ShowFormOfRow(row);
+            break;
+        case Model::ItemColumn:
+            LoadRowIntoBallPanel(row);
+            break;
+        case Model::LegendColumn:
+            OpenTrendChart(row);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::OnStatisticsHeaderClick(int column) {
+    statsModel_->SortByHeader(column);
+    PlayCue(QStringLiteral("ok"));
+}
+
+void MainWindow::ShowFormOfRow(int row) {
+    // Only the list's current entry moves; the grid keeps its rows.
+    const QString form = Q(statsModel_->Rows()[static_cast<std::size_t>(row - 1)].formName);
+    for (int i = 0; i < formList_->count(); ++i) {
+        if (formList_->item(i)->text() == form) {
+            formList_->setCurrentRow(i);
+            break;
+        }
+    }
+    PlayCue(QStringLiteral("ok"));
+}
+
+void MainWindow::OpenTrendChart(int row) {
+    // The chart frame draws the row's legend; the row stays highlighted as the chart's row.
+    statsModel_->SetHighlightedRow(row);
+    emit trendChartRequested(row);
+}
+
+void MainWindow::LoadRowIntoBallPanel(int row) {
+    const StatisticsRow& picked = statsModel_->Rows()[static_cast<std::size_t>(row - 1)];
+    if (!showBallPanel_->isChecked() || !LoadsIntoBallPanel(picked.formName)) return;
+    ballPanel_->SetState(BallPanelFromRow(ballPanel_->State(), picked.formName, picked.itemText));
+    PlayCue(QStringLiteral("ok"));
+}
+
+}  // namespace hd::app
