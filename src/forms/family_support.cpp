@@ -11,13 +11,11 @@ DrawMasks MasksOf(const History& history) {
     return masks;
 }
 
-Form PartitionForm(std::string name, ItemList items, std::vector<std::int32_t> itemOfDraw,
-                   FormRules rules) {
+Form PartitionForm(std::string name, ItemList items, DrawItems itemOfDraw, FormRules rules) {
     Form form;
     form.name = std::move(name);
     SetItems(form, std::move(items));
-    form.carrier =
-        PartitionCarrier(std::make_shared<const std::vector<std::int32_t>>(std::move(itemOfDraw)));
+    form.carrier = PartitionCarrier(std::make_shared<const DrawItems>(std::move(itemOfDraw)));
     form.rules = std::move(rules);
     return form;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "forms/number_sets.h"
@@ -15,9 +17,12 @@ namespace hd {
 using DrawMasks = std::shared_ptr<const std::vector<NumberMask>>;
 DrawMasks MasksOf(const History& history);
 
-// A form in which every draw carries exactly one item (or none: -1).
-Form PartitionForm(std::string name, ItemList items, std::vector<std::int32_t> itemOfDraw,
-                   FormRules rules = {});
+// The item of every draw as the run takes it for partition forms (-1: none).
+using DrawItems =
+    std::remove_const_t<std::remove_reference_t<decltype(*std::declval<Carrier>().itemOfDraw)>>;
+
+// A form in which every draw carries exactly one item (or none).
+Form PartitionForm(std::string name, ItemList items, DrawItems itemOfDraw, FormRules rules = {});
 
 // Items are number sets; a draw carries a set when lo <= (its numbers among them) <= hi. Only
 // the single test: the run then scans set by set and gives up at the first never-seen one.

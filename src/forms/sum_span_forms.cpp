@@ -202,17 +202,18 @@ class GroupSums {
 };
 
 // The item of every draw, -1 for none.
-std::vector<std::int32_t> ItemOfEachDraw(const ValueForm& spec,
-                                         const std::vector<std::int32_t>& itemOfValue,
-                                         const History& history, GroupSums& sums) {
+DrawItems ItemOfEachDraw(const ValueForm& spec, const std::vector<std::int32_t>& itemOfValue,
+                         const History& history, GroupSums& sums) {
     const auto itemOf = [&](int value) {
         const auto v = static_cast<std::size_t>(value);
         return v < itemOfValue.size() ? itemOfValue[v] : -1;
     };
-    std::vector<std::int32_t> items;
+    DrawItems items;
     items.reserve(history.size());
     if (spec.kind == ValueForm::Kind::Difference || spec.kind == ValueForm::Kind::Span) {
-        for (const Draw& draw : history.draws) items.push_back(itemOf(spec.ValueOf(draw)));
+        for (const Draw& draw : history.draws) {
+            items.push_back(static_cast<DrawItems::value_type>(itemOf(spec.ValueOf(draw))));
+        }
         return items;
     }
     const bool remainderOfSum = spec.kind == ValueForm::Kind::SumRemainder;
@@ -222,7 +223,7 @@ std::vector<std::int32_t> ItemOfEachDraw(const ValueForm& spec,
             itemOf(remainderOfSum ? sum % spec.divisor : sum);
     }
     for (std::uint8_t sum : sums.Of(spec.group, remainderOfSum ? 0 : spec.divisor)) {
-        items.push_back(itemOfSum[sum]);
+        items.push_back(static_cast<DrawItems::value_type>(itemOfSum[sum]));
     }
     return items;
 }

@@ -226,9 +226,10 @@ Form PatternFormOf(const PatternForm& spec, const History& history) {
         items.texts.push_back(spec.ItemText(item));
         items.counts.push_back(counts.at(static_cast<std::size_t>(item)));
     }
-    std::vector<std::int32_t> itemOfDraw;
+    DrawItems itemOfDraw;
     itemOfDraw.reserve(history.size());
-    for (const Draw& draw : history.draws) itemOfDraw.push_back(spec.ItemOf(draw));
+    for (const Draw& draw : history.draws)
+        itemOfDraw.push_back(static_cast<DrawItems::value_type>(spec.ItemOf(draw)));
     return PartitionForm(spec.Name(), std::move(items), std::move(itemOfDraw));
 }
 
@@ -238,9 +239,10 @@ Form ThreeWaySplitFormOf(const ThreeWaySplit& split, const History& history) {
         items.texts.push_back(split.ItemText());
         items.counts.push_back(composition.count);
     }
-    std::vector<std::int32_t> itemOfDraw;
+    DrawItems itemOfDraw;
     itemOfDraw.reserve(history.size());
-    for (const Draw& draw : history.draws) itemOfDraw.push_back(split.ItemOf(draw.mask));
+    for (const Draw& draw : history.draws)
+        itemOfDraw.push_back(static_cast<DrawItems::value_type>(split.ItemOf(draw.mask)));
     Form form = PartitionForm(split.NamePrefix(), std::move(items), std::move(itemOfDraw));
     // The row's name carries the composition: the condition test reads it from there.
     form.rowName = [prefix = split.NamePrefix()](std::size_t item) {
