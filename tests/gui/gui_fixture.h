@@ -12,7 +12,19 @@
 
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "stats/statistics_row.h"
 #include "store/text_codec.h"
+
+// Readable failures for Qt texts and grid rows.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace hd {
+inline void PrintTo(const StatisticsRow& row, std::ostream* out) {
+    *out << JoinRow(row);
+}
+}  // namespace hd
 
 namespace hd::test {
 
@@ -22,7 +34,7 @@ class ScriptedPrompts : public app::Prompts {
     QStringList asked;                           // prompts in order
     QStringList titles;
     QStringList proposals;
-    QStringList told;  // information texts in order
+    QStringList told;                // information texts in order
     std::deque<bool> confirmations;  // OK (true) or Cancel; OK once the script runs out
     QStringList questions;
 
