@@ -57,3 +57,13 @@ if(HD_GUI_TEST_SOURCES)
   gtest_discover_tests(test_gui DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endif()
+
+# The window's benchmark: runs, detail views and sorts of the statistics grid, offscreen.
+if(HD_BUILD_BENCH AND NOT HD_SANITIZE)
+  find_package(benchmark QUIET)
+  if(benchmark_FOUND)
+    add_executable(gui_bench ${CMAKE_SOURCE_DIR}/bench/gui/gui_bench.cpp)
+    target_compile_options(gui_bench PRIVATE ${HD_WARNINGS})
+    target_link_libraries(gui_bench PRIVATE hdui Qt6::Test benchmark::benchmark)
+  endif()
+endif()

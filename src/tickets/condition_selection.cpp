@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <numeric>
 #include <optional>
 
 #include "store/text_codec.h"
@@ -23,11 +22,14 @@ std::optional<double> AsNumber(std::string_view text) {
 }
 
 // Sort key of one cell. Numbers come before texts so that the order stays a strict weak
-// ordering even when a column mixes both; numbers compare by value, texts by their bytes.
+// ordering even when a column mixes both; numbers compare by value, texts by their bytes. The
+// keys are sorted themselves, with their row, so that a sort of 400,000 rows reads memory in
+// order.
 struct CellKey {
     bool isText;
     double number;
     const std::string* text;
+    std::size_t row;
 
     bool operator<(const CellKey& o) const {
         if (isText != o.isText) return !isText;
@@ -40,15 +42,24 @@ struct CellKey {
 
 const std::string& CellText(const StatisticsRow& row, int column) {
     switch (column) {
-        case 0: return row.tick;
-        case 1: return row.formName;
-        case 2: return row.itemText;
-        case 3: return row.dueIndex;
-        case 4: return row.comboCount;
-        case 5: return row.occurrences;
-        case 6: return row.currentOmission;
-        case 7: return row.legend;
-        default: return row.orderKey;
+        case 0:
+            return row.tick;
+        case 1:
+            return row.formName;
+        case 2:
+            return row.itemText;
+        case 3:
+            return row.dueIndex;
+        case 4:
+            return row.comboCount;
+        case 5:
+            return row.occurrences;
+        case 6:
+            return row.currentOmission;
+        case 7:
+            return row.legend;
+        default:
+            return row.orderKey;
     }
 }
 
@@ -90,20 +101,29 @@ void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending) {
     const int keyColumn = column == 1 ? 8 : column;
     std::vector<CellKey> keys;
     keys.reserve(rows.size());
-    for (const auto& row : rows) {
-        const std::string& text = CellText(row, keyColumn);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string& text = CellText(rows[r], keyColumn);
         const auto number = AsNumber(text);
-        keys.push_back({!number.has_value(), number.value_or(0), &text});
+        keys.push_back({!number.has_value(), number.value_or(0), &text, r});
     }
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
+    std::stable_sort(keys.begin(), keys.end(), [ascending](const CellKey& a, const CellKey& b) {
+        return ascending ? a < b : b < a;
     });
-    std::vector<StatisticsRow> sorted;
-    sorted.reserve(rows.size());
-    for (std::size_t i : order) sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    // Rows move into place along the permutation's cycles: no second copy of the rows.
+    std::vector<bool> placed(rows.size(), false);
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        if (placed[start]) continue;
+        StatisticsRow held = std::move(rows[start]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = keys[at].row;
+            if (from == start) break;
+            rows[at] = std::move(rows[from]);
+            at = from;
+        }
+        rows[at] = std::move(held);
+    }
 }
 
 bool LoadsIntoBallPanel(std::string_view formName) {
