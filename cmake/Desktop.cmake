@@ -9,7 +9,8 @@ endif()
 # Models, widgets and the main window, shared by the program and its tests.
 file(GLOB HD_UI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-list(REMOVE_ITEM HD_UI_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+list(REMOVE_ITEM HD_UI_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/screenshot_main.cpp)
 add_library(hdui STATIC ${HD_UI_SOURCES})
 set_target_properties(hdui PROPERTIES AUTOMOC ON)
 target_compile_options(hdui PRIVATE ${HD_WARNINGS})
@@ -20,6 +21,11 @@ add_executable(hd15x5 ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_compile_options(hd15x5 PRIVATE ${HD_WARNINGS})
 target_link_libraries(hd15x5 PRIVATE hdui)
 set_target_properties(hd15x5 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+
+# The README's picture: the window after one statistics run made in it (scripts/screenshot.sh).
+add_executable(hd15x5-screenshot ${CMAKE_SOURCE_DIR}/src/app/screenshot_main.cpp)
+target_compile_options(hd15x5-screenshot PRIVATE ${HD_WARNINGS})
+target_link_libraries(hd15x5-screenshot PRIVATE hdui)
 
 # The program's own cues and ball pictures go beside it.
 set(HD_APP_DIR ${CMAKE_BINARY_DIR}/app)

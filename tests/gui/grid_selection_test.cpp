@@ -226,13 +226,21 @@ TEST_F(GridSelectionTest, FormColumnSelectsTheFormInTheListWithoutShowingIt) {
     EXPECT_EQ(list->currentRow(), 3);
 }
 
-TEST_F(GridSelectionTest, LegendColumnAsksForTheTrendChart) {
+TEST_F(GridSelectionTest, LegendColumnAsksForTheTrendChartAndTheRightButtonForTheMenu) {
     StartWithRows(3);
     QSignalSpy chart(window_.get(), &app::MainWindow::trendChartRequested);
     Release(2, 7);
     Release(2, 6);
     ASSERT_EQ(chart.count(), 1);
     EXPECT_EQ(chart[0][0].toInt(), 2);
+
+    // The right button only brings up the menu, also over the tick and legend columns.
+    Release(1, 0, Qt::RightButton);
+    Release(1, 7, Qt::RightButton);
+    EXPECT_TRUE(window_->RightClickMenu()->isVisible());
+    window_->RightClickMenu()->hide();
+    EXPECT_EQ(Ticks(), "...");
+    EXPECT_EQ(chart.count(), 1);
 }
 
 TEST_F(GridSelectionTest, ItemColumnLoadsBankerRowsIntoTheShownBallPanel) {
