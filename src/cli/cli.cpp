@@ -22,7 +22,8 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  stats [--n N] [--threads K] [--no-cache]\n"
-    "      run the statistics on APPDIR's draw history and write data/hd15x5/all\n"
+    "      run the statistics on APPDIR's draw history and write data/hd15x5/all;\n"
+    "      makes the random orderings 随1..随10 in data/hd15x5/sz.ini when missing\n"
     "  detail FORMNAME [--n N] [--threads K]\n"
     "      print every item of one form (or \"★全部形态\": the last run's rows),\n"
     "      nine \"|\"-joined fields per line\n"
@@ -145,6 +146,21 @@ RunContext ContextFor(const CommandLine& line, const History& history, long long
     return context;
 }
 
+// The random 三分 and 分组 forms read ten stored orderings. Like the desktop program at start,
+// make them when "随1" is missing, so that both give the same rows for the same folder.
+void EnsureRandomOrderings(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const auto settings = files::In(line.appDir, files::kSettingsFile);
+    if (!ReadRandomOrderings(settings)[0].empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(settings.parent_path(), error);
+    const auto written = WriteRandomOrderings(settings);
+    if (!written) {
+        err << "hd15x5-cli: 随机分组未能保存：" << written.error << '\n';
+        return;
+    }
+    out << "生成随机分组 随1-随10：" << settings.string() << '\n';
+}
+
 int Stats(const CommandLine& line, std::ostream& out, std::ostream& err) {
     if (!OnlyOptions(line, {"--n", "--threads", "--no-cache"}, err)) return kBadUsage;
     if (!line.words.empty()) {
@@ -158,6 +174,11 @@ int Stats(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const auto start = WallClock::now();
     const History history = LoadHistory(line, err);
     const auto window = OmissionWindowFromText(WindowText(line));
+    if (auto refusal = RunRefusal(history, window)) {
+        err << *refusal << '\n';
+        return kFailed;
+    }
+    EnsureRandomOrderings(line, out, err);
     const auto result = RunStatistics(ContextFor(line, history, window, *threads));
     if (result.refusal) {
         err << *result.refusal << '\n';
@@ -206,8 +227,13 @@ int Detail(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return kFailed;
     }
     // Rows go out as they are made: the largest forms list hundreds of thousands of items.
-    ForEachDetailRow(*form, context,
-                     [&](const StatisticsRow& row) { out << JoinRow(row) << '\n'; });
+    std::string text;
+    ForEachDetailRow(*form, context, [&](const StatisticsRow& row) {
+        text.clear();
+        AppendJoinedRow(text, row);
+        text += '\n';
+        out << text;
+    });
     return kOk;
 }
 

@@ -1,5 +1,7 @@
 #include "forms/family_support.h"
 
+#include <stdexcept>
+
 #include "stats/item_scan.h"
 
 namespace hd {
@@ -12,6 +14,8 @@ DrawMasks MasksOf(const History& history) {
 }
 
 Form PartitionForm(std::string name, ItemList items, DrawItems itemOfDraw, FormRules rules) {
+    if (items.texts.size() > kMaxPartitionItems)
+        throw std::length_error("too many items for a partition form: " + name);
     Form form;
     form.name = std::move(name);
     SetItems(form, std::move(items));
@@ -26,6 +30,22 @@ Carrier HitRangeCarrier(DrawMasks draws, std::shared_ptr<const std::vector<Numbe
     carrier.carries = [draws, sets, lo, hi](std::size_t item, std::size_t draw) {
         const int hits = HitCount((*draws)[draw], (*sets)[item]);
         return lo <= hits && hits <= hi;
+    };
+    carrier.occurrencesOf = [draws, sets, lo, hi](std::size_t item, std::size_t from,
+                                                  std::size_t to, std::vector<std::uint32_t>& out) {
+        if (from >= to) return;
+        const NumberMask set = (*sets)[item];
+        // Every draw is written and the end moves on only past a carrier: no branch to
+        // mispredict.
+        const std::size_t start = out.size();
+        out.resize(start + (to - from));
+        std::uint32_t* end = out.data() + start;
+        for (std::size_t t = from; t < to; ++t) {
+            const int hits = HitCount((*draws)[t], set);
+            *end = static_cast<std::uint32_t>(t);
+            end += lo <= hits && hits <= hi;
+        }
+        out.resize(static_cast<std::size_t>(end - out.data()));
     };
     return carrier;
 }

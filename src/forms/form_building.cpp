@@ -1,5 +1,6 @@
 #include "forms/form_building.h"
 
+#include <stdexcept>
 #include <unordered_map>
 
 #include "forms/consecutive_forms.h"
@@ -21,14 +22,16 @@ std::string PositionMarksOf(const std::vector<int>& positions) {
     return marks;
 }
 
-std::shared_ptr<const std::vector<std::int32_t>> ItemOfEachDraw(
+std::shared_ptr<const std::vector<std::int8_t>> ItemOfEachDraw(
     const History& history, const std::vector<std::string>& itemTexts,
     const std::function<std::string(const Combination&)>& classOf) {
-    std::unordered_map<std::string, std::int32_t> indexOf;
+    if (itemTexts.size() > kMaxPartitionItems)
+        throw std::length_error("too many items for a partition form");
+    std::unordered_map<std::string, std::int8_t> indexOf;
     for (std::size_t i = 0; i < itemTexts.size(); ++i) {
-        indexOf.emplace(itemTexts[i], static_cast<std::int32_t>(i));
+        indexOf.emplace(itemTexts[i], static_cast<std::int8_t>(i));
     }
-    auto items = std::make_shared<std::vector<std::int32_t>>();
+    auto items = std::make_shared<std::vector<std::int8_t>>();
     items->reserve(history.size());
     for (const auto& draw : history.draws) {
         const auto found = indexOf.find(classOf(CombinationOf(draw)));

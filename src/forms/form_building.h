@@ -18,7 +18,8 @@ std::string TwoDigits(int number);
 std::string PositionMarksOf(const std::vector<int>& positions);
 
 // For every draw, the index of the item whose text equals the draw's class (-1 when none).
-std::shared_ptr<const std::vector<std::int32_t>> ItemOfEachDraw(
+// At most kMaxPartitionItems items.
+std::shared_ptr<const std::vector<std::int8_t>> ItemOfEachDraw(
     const History& history, const std::vector<std::string>& itemTexts,
     const std::function<std::string(const Combination&)>& classOf);
 

@@ -1,6 +1,8 @@
 #include "stats/detail_view.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 #include "stats/catalogue.h"
 #include "stats/item_scan.h"
@@ -32,14 +34,53 @@ std::vector<std::string> LinesOf(std::string_view text) {
 }
 
 StatisticsRow DetailRow(const Form& form, std::size_t item,
-                        const std::vector<std::uint32_t>& occurrences, const RunContext& context) {
+                        std::span<const std::uint32_t> occurrences, const RunContext& context) {
     const std::size_t drawCount = context.history.size();
-    const auto legend = BuildLegend(occurrences, drawCount);
+    auto legend = BuildLegend(occurrences, drawCount);
     const auto count = form.comboCount(item);
     const auto due = form.rules.detailShownDue == ShownDue::CountTimesCurrentOmission
                          ? count * legend.currentOmission
                          : count * OmissionScoreOf(occurrences, drawCount, context.window);
-    return ItemRow(form, item, legend, due);
+    return ItemRow(form, item, std::move(legend), due);
+}
+
+// Every item's row, handed to `take` a block at a time in item order; the block is the
+// taker's to keep.
+void ForEachDetailBlock(const Form& form, const RunContext& context,
+                        const std::function<void(std::vector<StatisticsRow>& rows)>& take,
+                        const DetailProgress& progress) {
+    const std::size_t drawCount = context.history.size();
+    // With a one-pass carrier all occurrence lists come from one table; otherwise every item
+    // is scanned on its own, on the worker threads.
+    std::optional<OccurrenceTable> table;
+    if (form.carrier.carriedItems) table = OccurrenceTableOf(form, drawCount);
+
+    const std::size_t blocks = (form.itemCount + kItemsPerBlock - 1) / kItemsPerBlock;
+    std::size_t done = 0;
+    for (std::size_t firstBlock = 0; firstBlock < blocks; firstBlock += kBlocksPerBatch) {
+        const auto batch = std::min(kBlocksPerBatch, blocks - firstBlock);
+        std::vector<std::vector<StatisticsRow>> made(batch);
+        ParallelFor(batch, context.threads, [&](std::size_t b) {
+            const auto begin = (firstBlock + b) * kItemsPerBlock;
+            const auto end = std::min(form.itemCount, begin + kItemsPerBlock);
+            made[b].reserve(end - begin);
+            std::vector<std::uint32_t> occurrences;
+            for (auto item = begin; item < end; ++item) {
+                if (table) {
+                    made[b].push_back(DetailRow(form, item, table->Of(item), context));
+                } else {
+                    occurrences.clear();
+                    AppendOccurrences(form, item, drawCount, occurrences);
+                    made[b].push_back(DetailRow(form, item, occurrences, context));
+                }
+            }
+        });
+        for (auto& rows : made) {
+            done += rows.size();
+            take(rows);
+        }
+        if (progress) progress(done, form.itemCount);
+    }
 }
 
 }  // namespace
@@ -72,44 +113,24 @@ std::optional<Form> DetailFormFor(const RunContext& context, std::string_view se
 void ForEachDetailRow(const Form& form, const RunContext& context,
                       const std::function<void(const StatisticsRow&)>& emit,
                       const DetailProgress& progress) {
-    const std::size_t drawCount = context.history.size();
-    // With a one-pass carrier all occurrence lists come from one walk; otherwise every item
-    // is scanned on its own, on the worker threads.
-    std::vector<std::vector<std::uint32_t>> occurrences;
-    if (form.carrier.carriedItems) occurrences = OccurrencesOfAll(form, drawCount);
-
-    const std::size_t blocks = (form.itemCount + kItemsPerBlock - 1) / kItemsPerBlock;
-    std::size_t done = 0;
-    for (std::size_t firstBlock = 0; firstBlock < blocks; firstBlock += kBlocksPerBatch) {
-        const auto batch = std::min(kBlocksPerBatch, blocks - firstBlock);
-        std::vector<std::vector<StatisticsRow>> made(batch);
-        ParallelFor(batch, context.threads, [&](std::size_t b) {
-            const auto begin = (firstBlock + b) * kItemsPerBlock;
-            const auto end = std::min(form.itemCount, begin + kItemsPerBlock);
-            for (auto item = begin; item < end; ++item) {
-                if (occurrences.empty()) {
-                    made[b].push_back(
-                        DetailRow(form, item, OccurrencesOf(form, item, drawCount), context));
-                } else {
-                    made[b].push_back(DetailRow(form, item, occurrences[item], context));
-                    occurrences[item] = {};
-                }
-            }
-        });
-        for (const auto& rows : made) {
+    ForEachDetailBlock(
+        form, context,
+        [&](std::vector<StatisticsRow>& rows) {
             for (const auto& row : rows) emit(row);
-            done += rows.size();
-        }
-        if (progress) progress(done, form.itemCount);
-    }
+        },
+        progress);
 }
 
 std::vector<StatisticsRow> DetailRows(const Form& form, const RunContext& context,
                                       const DetailProgress& progress) {
     std::vector<StatisticsRow> rows;
     rows.reserve(form.itemCount);
-    ForEachDetailRow(
-        form, context, [&](const StatisticsRow& row) { rows.push_back(row); }, progress);
+    ForEachDetailBlock(
+        form, context,
+        [&](std::vector<StatisticsRow>& block) {
+            std::move(block.begin(), block.end(), std::back_inserter(rows));
+        },
+        progress);
     return rows;
 }
 

@@ -66,10 +66,18 @@ struct Carrier {
     // Optional fast path: appends every item the draw carries to `items` (any order, no
     // repeats). When set, the run and the detail view walk the draws once for all items.
     std::function<void(std::size_t draw, std::vector<std::uint32_t>& items)> carriedItems;
+    // Optional: appends the draws in [from, to) that carry the item, ascending. For carriers
+    // that test one item over many draws in a tight loop; the best item's legend and the
+    // detail view use it instead of calling `carries` draw by draw.
+    std::function<void(std::size_t item, std::size_t from, std::size_t to,
+                       std::vector<std::uint32_t>& draws)>
+        occurrencesOf;
     // Optional, fastest: forms where a draw carries at most one item give it per draw (-1 for
-    // none). PartitionCarrier sets all three members.
-    std::shared_ptr<const std::vector<std::int32_t>> itemOfDraw;
+    // none), one byte a draw: a partition form has at most kMaxPartitionItems items.
+    // PartitionCarrier sets this and the members above.
+    std::shared_ptr<const std::vector<std::int8_t>> itemOfDraw;
 };
+inline constexpr std::size_t kMaxPartitionItems = 127;
 
 // How the best item is chosen.
 enum class Ranking {

@@ -1,6 +1,8 @@
 #include "stats/item_scan.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace hd {
 
@@ -39,37 +41,45 @@ std::vector<ItemStanding> ScanPartition(const Form& form, std::size_t drawCount,
     return standings;
 }
 
+// What the walk keeps per item: one small record, so that forms of 400,000 items touch one
+// cache line per carried item.
+struct Tally {
+    std::uint32_t seen = 0;
+    std::uint32_t firstAfter = 0;  // draws after the newest occurrence
+    std::uint32_t lastAfter = 0;   // draws after the N-th newest one, once seen N times
+};
+
 std::vector<ItemStanding> ScanItemsByDraw(const Form& form, std::size_t drawCount,
                                           long long window) {
     const auto total = static_cast<std::int64_t>(drawCount);
-    std::vector<ItemStanding> standings(form.itemCount);
-    std::vector<long long> seen(form.itemCount, 0);
-    std::vector<bool> settled(form.itemCount, false);
+    // Counts stop at N; with N <= 0 (every omission counts) they never stop.
+    const auto cap = window >= 1 ? static_cast<std::uint64_t>(window) : UINT64_MAX;
+    std::vector<Tally> tallies(form.itemCount);
     std::size_t settledCount = 0;
     std::vector<std::uint32_t> carried;
     for (std::size_t t = drawCount; t-- > form.rules.firstScannedDraw;) {
-        if (window >= 1 && settledCount == form.itemCount) break;
+        if (settledCount == form.itemCount) break;
         carried.clear();
         form.carrier.carriedItems(t, carried);
-        const auto after = total - 1 - static_cast<std::int64_t>(t);
+        const auto after = static_cast<std::uint32_t>(drawCount - 1 - t);
         for (const auto item : carried) {
-            if (settled[item]) continue;
-            auto& standing = standings[item];
-            if (++seen[item] == 1) {
-                standing.occurred = true;
-                standing.currentOmission = after;
-            }
-            if (seen[item] == window) {
-                standing.omissionScore = after - (window - 1);
-                settled[item] = true;
+            auto& tally = tallies[item];
+            if (tally.seen >= cap) continue;
+            if (tally.seen++ == 0) tally.firstAfter = after;
+            if (tally.seen == cap) {
+                tally.lastAfter = after;
                 ++settledCount;
             }
         }
     }
+    std::vector<ItemStanding> standings(form.itemCount);
     for (std::size_t item = 0; item < form.itemCount; ++item) {
-        if (settled[item]) continue;
-        standings[item].omissionScore = total - seen[item];
-        if (!standings[item].occurred) standings[item].currentOmission = total;
+        const auto& tally = tallies[item];
+        auto& standing = standings[item];
+        standing.occurred = tally.seen > 0;
+        standing.currentOmission = standing.occurred ? tally.firstAfter : total;
+        standing.omissionScore = tally.seen == cap ? tally.lastAfter - (window - 1)
+                                                   : total - static_cast<std::int64_t>(tally.seen);
     }
     return standings;
 }
@@ -89,69 +99,126 @@ std::vector<ItemStanding> ScanItems(const Form& form, std::size_t drawCount, lon
     return standings;
 }
 
+void AppendOccurrences(const Form& form, std::size_t item, std::size_t drawCount,
+                       std::vector<std::uint32_t>& draws) {
+    const std::size_t from = std::min(form.rules.firstScannedDraw, drawCount);
+    if (form.carrier.itemOfDraw) {
+        const auto& itemOf = *form.carrier.itemOfDraw;
+        for (std::size_t t = from; t < drawCount; ++t) {
+            if (itemOf[t] == static_cast<std::int8_t>(item)) {
+                draws.push_back(static_cast<std::uint32_t>(t));
+            }
+        }
+        return;
+    }
+    if (form.carrier.occurrencesOf) {
+        form.carrier.occurrencesOf(item, from, drawCount, draws);
+        return;
+    }
+    for (std::size_t t = from; t < drawCount; ++t) {
+        if (form.carrier.carries(item, t)) draws.push_back(static_cast<std::uint32_t>(t));
+    }
+}
+
 std::vector<std::uint32_t> OccurrencesOf(const Form& form, std::size_t item,
                                          std::size_t drawCount) {
     std::vector<std::uint32_t> occurrences;
-    if (form.carrier.itemOfDraw) {
-        const auto& itemOf = *form.carrier.itemOfDraw;
-        for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
-            if (itemOf[t] == static_cast<std::int32_t>(item)) {
-                occurrences.push_back(static_cast<std::uint32_t>(t));
-            }
-        }
-        return occurrences;
-    }
-    for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
-        if (form.carrier.carries(item, t)) occurrences.push_back(static_cast<std::uint32_t>(t));
-    }
+    AppendOccurrences(form, item, drawCount, occurrences);
     return occurrences;
+}
+
+OccurrenceTable OccurrenceTableOf(const Form& form, std::size_t drawCount) {
+    OccurrenceTable table;
+    std::vector<std::size_t>& starts = table.starts;
+    starts.assign(form.itemCount + 1, 0);
+    std::vector<std::uint32_t> carried;
+    // First walk: item i's count goes to starts[i + 1]; the running sum then makes them starts.
+    for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
+        carried.clear();
+        form.carrier.carriedItems(t, carried);
+        for (const auto item : carried) ++starts[item + 1];
+    }
+    for (std::size_t item = 0; item < form.itemCount; ++item) starts[item + 1] += starts[item];
+    table.draws.resize(starts.back());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
+        carried.clear();
+        form.carrier.carriedItems(t, carried);
+        for (const auto item : carried) table.draws[next[item]++] = static_cast<std::uint32_t>(t);
+    }
+    return table;
 }
 
 std::vector<std::vector<std::uint32_t>> OccurrencesOfAll(const Form& form, std::size_t drawCount) {
     std::vector<std::vector<std::uint32_t>> all(form.itemCount);
-    if (form.carrier.itemOfDraw) {
-        const auto& itemOf = *form.carrier.itemOfDraw;
-        for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
-            if (itemOf[t] >= 0) {
-                all[static_cast<std::size_t>(itemOf[t])].push_back(static_cast<std::uint32_t>(t));
-            }
-        }
-        return all;
-    }
     if (!form.carrier.carriedItems) {
         for (std::size_t item = 0; item < form.itemCount; ++item) {
             all[item] = OccurrencesOf(form, item, drawCount);
         }
         return all;
     }
-    std::vector<std::uint32_t> carried;
-    for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
-        carried.clear();
-        form.carrier.carriedItems(t, carried);
-        for (const auto item : carried) all[item].push_back(static_cast<std::uint32_t>(t));
+    const auto table = OccurrenceTableOf(form, drawCount);
+    for (std::size_t item = 0; item < form.itemCount; ++item) {
+        const auto draws = table.Of(item);
+        all[item].assign(draws.begin(), draws.end());
     }
     return all;
 }
 
-Legend BuildLegend(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount) {
-    Legend legend;
-    long long previous = -1;
-    auto appendRun = [&](long long length) {
-        if (length > 0) legend.text += std::to_string(length);
-    };
-    for (const auto t : occurrences) {
-        appendRun(static_cast<long long>(t) - previous - 1);
-        legend.text += "★";
-        previous = t;
+namespace {
+
+// Runs are written by hand: number formatting is most of a legend's cost, and most runs are
+// short.
+std::size_t RunDigits(std::uint64_t run) {
+    if (run == 0) return 0;  // a run of length 0 is written as nothing
+    std::size_t digits = 1;
+    for (; run >= 10; run /= 10) ++digits;
+    return digits;
+}
+
+char* WriteRun(char* out, std::uint64_t run) {
+    if (run == 0) return out;
+    if (run < 10) {
+        *out++ = static_cast<char>('0' + run);
+        return out;
     }
-    legend.currentOmission = static_cast<std::int64_t>(drawCount) - 1 - previous;
-    appendRun(legend.currentOmission);
+    if (run < 100) {
+        *out++ = static_cast<char>('0' + run / 10);
+        *out++ = static_cast<char>('0' + run % 10);
+        return out;
+    }
+    return std::to_chars(out, out + 20, run).ptr;
+}
+
+}  // namespace
+
+Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount) {
+    constexpr std::string_view kStar = "★";
+    Legend legend;
     legend.occurrences = static_cast<std::int64_t>(occurrences.size());
+    const auto newest = occurrences.empty() ? -1 : static_cast<std::int64_t>(occurrences.back());
+    legend.currentOmission = static_cast<std::int64_t>(drawCount) - 1 - newest;
+    const auto lastRun = static_cast<std::uint64_t>(legend.currentOmission);
+
+    auto runBefore = [&](std::size_t i) {
+        const std::int64_t previous = i == 0 ? std::int64_t{-1} : std::int64_t{occurrences[i - 1]};
+        return static_cast<std::uint64_t>(occurrences[i] - previous - 1);
+    };
+    // Rows of the detail view are made by the hundred thousand: the text is sized once.
+    std::size_t size = occurrences.size() * kStar.size() + RunDigits(lastRun);
+    for (std::size_t i = 0; i < occurrences.size(); ++i) size += RunDigits(runBefore(i));
+    legend.text.resize(size);
+
+    char* out = legend.text.data();
+    for (std::size_t i = 0; i < occurrences.size(); ++i) {
+        out = WriteRun(out, runBefore(i));
+        out = std::copy(kStar.begin(), kStar.end(), out);
+    }
+    WriteRun(out, lastRun);
     return legend;
 }
 
-StatisticsRow ItemRow(const Form& form, std::size_t item, const Legend& legend,
-                      std::int64_t dueIndex) {
+StatisticsRow ItemRow(const Form& form, std::size_t item, Legend legend, std::int64_t dueIndex) {
     StatisticsRow row;
     row.formName = form.rowName ? form.rowName(item) : form.name;
     row.itemText = form.itemText(item);
@@ -159,11 +226,11 @@ StatisticsRow ItemRow(const Form& form, std::size_t item, const Legend& legend,
     row.comboCount = std::to_string(form.comboCount(item));
     row.occurrences = std::to_string(legend.occurrences);
     row.currentOmission = std::to_string(legend.currentOmission);
-    row.legend = legend.text;
+    row.legend = std::move(legend.text);
     return row;
 }
 
-std::int64_t OmissionScoreOf(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount,
+std::int64_t OmissionScoreOf(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
                              long long window) {
     const auto total = static_cast<std::int64_t>(drawCount);
     const auto count = static_cast<long long>(occurrences.size());
@@ -175,11 +242,11 @@ std::int64_t OmissionScoreOf(const std::vector<std::uint32_t>& occurrences, std:
     return total - 1 - static_cast<std::int64_t>(from) - (window - 1);
 }
 
-Carrier PartitionCarrier(std::shared_ptr<const std::vector<std::int32_t>> itemOfDraw) {
+Carrier PartitionCarrier(std::shared_ptr<const std::vector<std::int8_t>> itemOfDraw) {
     Carrier carrier;
     carrier.itemOfDraw = itemOfDraw;
     carrier.carries = [itemOfDraw](std::size_t item, std::size_t draw) {
-        return (*itemOfDraw)[draw] == static_cast<std::int32_t>(item);
+        return (*itemOfDraw)[draw] == static_cast<std::int8_t>(item);
     };
     carrier.carriedItems = [itemOfDraw](std::size_t draw, std::vector<std::uint32_t>& items) {
         const auto item = (*itemOfDraw)[draw];

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,22 @@ std::vector<ItemStanding> ScanItems(const Form& form, std::size_t drawCount, lon
 
 // The draws (ascending) that carry an item, from the form's first scanned draw on.
 std::vector<std::uint32_t> OccurrencesOf(const Form& form, std::size_t item, std::size_t drawCount);
+// The same appended to `draws`, so that a caller listing many items reuses one buffer.
+void AppendOccurrences(const Form& form, std::size_t item, std::size_t drawCount,
+                       std::vector<std::uint32_t>& draws);
+
+// The occurrences of every item, one list after the other: a form of 400,000 items needs no
+// list of its own per item.
+struct OccurrenceTable {
+    std::vector<std::size_t> starts;   // item i's draws are draws[starts[i] .. starts[i + 1])
+    std::vector<std::uint32_t> draws;  // ascending within each item
+    std::span<const std::uint32_t> Of(std::size_t item) const {
+        return {draws.data() + starts[item], draws.data() + starts[item + 1]};
+    }
+};
+// Needs a one-pass carrier (carriedItems): two walks over the draws, one to count and one to
+// fill.
+OccurrenceTable OccurrenceTableOf(const Form& form, std::size_t drawCount);
 // The occurrences of every item at once (one walk when the form has a one-pass carrier).
 std::vector<std::vector<std::uint32_t>> OccurrencesOfAll(const Form& form, std::size_t drawCount);
 
@@ -61,19 +78,18 @@ struct Legend {
     std::int64_t occurrences = 0;
     std::int64_t currentOmission = 0;
 };
-Legend BuildLegend(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount);
+Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount);
 
 // The row of one item (the order key left empty): the form's or the item's own row name, the
 // item's text and count, the due index given, and what the legend says.
-StatisticsRow ItemRow(const Form& form, std::size_t item, const Legend& legend,
-                      std::int64_t dueIndex);
+StatisticsRow ItemRow(const Form& form, std::size_t item, Legend legend, std::int64_t dueIndex);
 
 // The sum of the last N omission runs (all of them when N < 0, none when N == 0).
-std::int64_t OmissionScoreOf(const std::vector<std::uint32_t>& occurrences, std::size_t drawCount,
+std::int64_t OmissionScoreOf(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
                              long long window);
 
 // A carrier for forms in which every draw carries at most one item: itemOfDraw[t] is that
 // item, or -1 for none.
-Carrier PartitionCarrier(std::shared_ptr<const std::vector<std::int32_t>> itemOfDraw);
+Carrier PartitionCarrier(std::shared_ptr<const std::vector<std::int8_t>> itemOfDraw);
 
 }  // namespace hd

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <numeric>
 #include <set>
+#include <unordered_map>
 
 #include "stats/catalogue.h"
 #include "stats/item_scan.h"
@@ -80,12 +81,12 @@ std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& co
     if (form.rules.noRowWhenBestScoreZero && best.score == 0) return std::nullopt;
     if (form.rules.noRowWhenBestNeverOccurs && !bestStanding.occurred) return std::nullopt;
 
-    const auto legend = BuildLegend(OccurrencesOf(form, best.item, drawCount), drawCount);
+    auto legend = BuildLegend(OccurrencesOf(form, best.item, drawCount), drawCount);
     const auto count = form.comboCount(best.item);
     const auto shown = form.rules.shownDue == ShownDue::CountTimesCurrentOmission
                            ? count * legend.currentOmission
                            : best.score;
-    return ItemRow(form, best.item, legend, shown);
+    return ItemRow(form, best.item, std::move(legend), shown);
 }
 
 FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunContext& context,
@@ -132,16 +133,18 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
     auto& rows = result.rows;
     std::size_t first = 0;
     for (const auto& family : families) {
-        const std::vector<std::optional<StatisticsRow>> own(
-            outcomes.begin() + static_cast<std::ptrdiff_t>(first),
-            outcomes.begin() + static_cast<std::ptrdiff_t>(first + family.forms.size()));
+        // Moved, not copied: a row's legend can run to thousands of characters.
+        std::vector<std::optional<StatisticsRow>> own(
+            std::make_move_iterator(outcomes.begin() + static_cast<std::ptrdiff_t>(first)),
+            std::make_move_iterator(outcomes.begin() +
+                                    static_cast<std::ptrdiff_t>(first + family.forms.size())));
         first += family.forms.size();
         if (family.afterRows) {
             auto warning = family.afterRows(own);
             if (!warning.empty()) result.warnings.push_back(std::move(warning));
         }
-        for (const auto& row : own) {
-            if (row) rows.push_back(*row);
+        for (auto& row : own) {
+            if (row) rows.push_back(std::move(*row));
         }
     }
     for (std::size_t r = 0; r < rows.size(); ++r) rows[r].orderKey = OrderKey(r + 1, rows.size());
@@ -152,13 +155,20 @@ RunResult RunStatistics(const RunContext& context, const RunProgress& progress) 
     RunResult result;
     result.refusal = RunRefusal(context.history, context.window);
     if (result.refusal) return result;
-    std::vector<FamilyForms> families;
-    for (const auto& step : RunCatalogue()) {
+    // Families build their forms (per-draw classes of the whole history) on the worker
+    // threads too, each into its own slot.
+    const auto& steps = RunCatalogue();
+    std::vector<std::optional<FamilyForms>> built(steps.size());
+    ParallelFor(steps.size(), context.threads, [&](std::size_t i) {
         // A family that cannot build its forms is skipped like a failed form.
         try {
-            families.push_back(step.forms(context));
+            built[i] = steps[i].forms(context);
         } catch (const std::exception&) {
         }
+    });
+    std::vector<FamilyForms> families;
+    for (auto& family : built) {
+        if (family) families.push_back(std::move(*family));
     }
     auto evaluated = EvaluateFamilies(families, context, progress);
     result.rows = std::move(evaluated.rows);
@@ -173,20 +183,62 @@ std::string OrderKey(std::size_t row, std::size_t rowCount) {
 }
 
 std::string SummaryFileText(const std::vector<StatisticsRow>& rows) {
+    std::size_t size = 0;
+    for (const auto& row : rows) size += JoinedRowSize(row) + 2;
     std::string text;
+    text.reserve(size);
     for (const auto& row : rows) {
-        text += JoinRow(row);
+        AppendJoinedRow(text, row);
         text += "\r\n";
     }
     return text;
 }
+
+namespace {
+
+std::optional<std::string> SummaryFileBytes(std::string_view text) {
+    // Megabytes of digits and stars: ASCII passes as it is (GBK keeps it), and each distinct
+    // run of other characters is converted once.
+    std::unordered_map<std::string_view, std::string> converted;
+    std::string bytes;
+    bytes.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto ascii =
+            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        const auto asciiEnd = static_cast<std::size_t>(ascii - text.begin());
+        bytes.append(text, i, asciiEnd - i);
+        const auto other = std::find_if(
+            ascii, text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const auto otherEnd = static_cast<std::size_t>(other - text.begin());
+        if (otherEnd > asciiEnd) {
+            const auto run = text.substr(asciiEnd, otherEnd - asciiEnd);
+            auto found = converted.find(run);
+            if (found == converted.end()) {
+                auto gbk = Utf8ToGbk(run);
+                if (!gbk) return std::nullopt;
+                found = converted.emplace(run, std::move(*gbk)).first;
+            }
+            bytes += found->second;
+        }
+        i = otherEnd;
+    }
+    return bytes;
+}
+
+}  // namespace
 
 WriteResult WriteSummaryFile(const std::filesystem::path& appDir,
                              const std::vector<StatisticsRow>& rows) {
     const auto path = files::In(appDir, files::kSummaryFile);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    return WriteTextFile(path, SummaryFileText(rows));
+    const auto text = SummaryFileText(rows);
+    const auto bytes = SummaryFileBytes(text);
+    // Text it cannot store: the general writer refuses it with its own message.
+    if (!bytes) return WriteTextFile(path, text);
+    return WriteFileAtomic(path, *bytes);
 }
 
 }  // namespace hd

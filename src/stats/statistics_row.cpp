@@ -12,13 +12,34 @@ StatisticsRow StatisticsRow::FromFields(const std::vector<std::string>& fields) 
     return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8)};
 }
 
-std::string JoinRow(const StatisticsRow& row) {
-    const auto fields = row.Fields();
-    std::string line = fields[0];
-    for (std::size_t i = 1; i < fields.size(); ++i) {
-        line += '|';
-        line += fields[i];
+namespace {
+
+// The fields in place: legends run to thousands of characters, so joining copies none.
+std::array<const std::string*, StatisticsRow::kFieldCount> FieldsOf(const StatisticsRow& row) {
+    return {&row.tick,        &row.formName,        &row.itemText, &row.dueIndex, &row.comboCount,
+            &row.occurrences, &row.currentOmission, &row.legend,   &row.orderKey};
+}
+
+}  // namespace
+
+std::size_t JoinedRowSize(const StatisticsRow& row) {
+    std::size_t size = StatisticsRow::kFieldCount - 1;
+    for (const auto* field : FieldsOf(row)) size += field->size();
+    return size;
+}
+
+void AppendJoinedRow(std::string& text, const StatisticsRow& row) {
+    const auto fields = FieldsOf(row);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) text += '|';
+        text += *fields[i];
     }
+}
+
+std::string JoinRow(const StatisticsRow& row) {
+    std::string line;
+    line.reserve(JoinedRowSize(row));
+    AppendJoinedRow(line, row);
     return line;
 }
 

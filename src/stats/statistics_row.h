@@ -29,6 +29,9 @@ struct StatisticsRow {
 
 // The nine fields joined by "|" (no fields contain "|").
 std::string JoinRow(const StatisticsRow& row);
+// The same appended to `text`, and its length.
+void AppendJoinedRow(std::string& text, const StatisticsRow& row);
+std::size_t JoinedRowSize(const StatisticsRow& row);
 // A line cut at every "|".
 StatisticsRow SplitRow(std::string_view line);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "store/catalogue.h"
@@ -121,6 +122,58 @@ TEST_F(CliTest, RefusalsAndBadArguments) {
         EXPECT_NE(outcome.out.find(c.says), std::string::npos) << c.arguments << "\n"
                                                                << outcome.out;
     }
+}
+
+// Every stored ordering holds the fifteen numbers once each, as "NN " fields.
+void ExpectOrderingsOfAllNumbers(const std::filesystem::path& settings) {
+    for (int n = 1; n <= 10; ++n) {
+        const auto key = std::string(keys::kRandomOrderingPrefix) + std::to_string(n);
+        const auto ordering = ReadIniKey(keys::kSettingsSection, key, settings);
+        ASSERT_EQ(ordering.size(), 45u) << key << ": " << ordering;
+        std::set<int> numbers;
+        for (std::size_t i = 0; i < 45; i += 3) {
+            EXPECT_EQ(ordering[i + 2], ' ');
+            numbers.insert(std::stoi(ordering.substr(i, 2)));
+        }
+        EXPECT_EQ(numbers.size(), 15u) << ordering;
+        EXPECT_EQ(*numbers.begin(), 1);
+        EXPECT_EQ(*numbers.rbegin(), 15);
+    }
+}
+
+TEST_F(CliTest, StatsMakesTheRandomOrderingsOnceWhenMissing) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 200 --seed 3").status, 0);
+    const auto settings = files::In(dir_, files::kSettingsFile);
+    // A refused run changes nothing.
+    EXPECT_EQ(Cli(Dir() + " stats --n 0 --no-cache").status, 1);
+    EXPECT_FALSE(std::filesystem::exists(settings));
+
+    const auto first = Cli(Dir() + " stats --no-cache");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("生成随机分组"), std::string::npos) << first.out;
+    ExpectOrderingsOfAllNumbers(settings);
+    // The random forms now have orderings to work on.
+    const auto summary = ReadTextFile(files::In(dir_, files::kSummaryFile));
+    EXPECT_NE(summary.find("|三分随机1组"), std::string::npos);
+
+    // Stored orderings stay as they are, other settings too.
+    ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, keys::kOmissionWindow, "2", settings));
+    const auto stored = ReadFileBytes(settings);
+    const auto second = Cli(Dir() + " stats --no-cache");
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(second.out.find("生成随机分组"), std::string::npos) << second.out;
+    EXPECT_EQ(ReadFileBytes(settings), stored);
+}
+
+TEST_F(CliTest, OrderingsThatCannotBeStoredAreReportedAndTheRunGoesOn) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 60").status, 0);
+    // A folder where the settings file belongs: it reads as missing and cannot be written.
+    std::filesystem::create_directories(files::In(dir_, files::kSettingsFile));
+    const auto outcome = Cli(Dir() + " stats --no-cache");
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_NE(outcome.out.find("随机分组未能保存"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(std::filesystem::is_directory(files::In(dir_, files::kSettingsFile)));
+    EXPECT_FALSE(ReadTextFile(files::In(dir_, files::kSummaryFile)).empty());
 }
 
 TEST_F(CliTest, SampleKeepsAnExistingHistoryUnlessForced) {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "forms/family_support.h"
 #include "stats_test_support.h"
 
 namespace hd {
@@ -47,10 +48,29 @@ TEST(ItemScanTest, ItemNeverSeenHasTheWholeHistoryAsItsOmission) {
 }
 
 TEST(ItemScanTest, NewestAndOldestDrawCarryingTheItemGiveEmptyPieces) {
-    const auto legend = BuildLegend({0, 4, 9}, 10);
+    const auto legend = BuildLegend(std::vector<std::uint32_t>{0, 4, 9}, 10);
     EXPECT_EQ(legend.text, "★3★4★");
     EXPECT_EQ(legend.currentOmission, 0);
     EXPECT_EQ(ScanItem([](std::size_t t) { return t == 9; }, 10, 0, 1).omissionScore, 0);
+}
+
+TEST(ItemScanTest, LegendRunsOfEveryWidth) {
+    struct Case {
+        std::vector<std::uint32_t> occurrences;
+        std::size_t drawCount;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{9, 19, 119, 1119}, 1129, "9★9★99★999★9"},
+        {{10, 111, 1112}, 11113, "10★100★1000★10000"},
+        {{}, 123456, "123456"},
+        {{0, 1, 2}, 3, "★★★"},
+    };
+    for (const auto& c : cases) {
+        const auto legend = BuildLegend(c.occurrences, c.drawCount);
+        EXPECT_EQ(legend.text, c.text);
+        EXPECT_EQ(legend.occurrences, static_cast<std::int64_t>(c.occurrences.size()));
+    }
 }
 
 TEST(ItemScanTest, ZeroWindowScoresNothingInTheDetailView) {
@@ -74,8 +94,8 @@ TEST(ItemScanTest, UnscannedFirstDrawCountsAsAnOmission) {
 // The three ways a form can say which draws carry which item must agree.
 TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
     std::mt19937 random(7);
-    auto itemOf = std::make_shared<std::vector<std::int32_t>>();
-    for (int t = 0; t < 400; ++t) itemOf->push_back(static_cast<std::int32_t>(random() % 7) - 1);
+    auto itemOf = std::make_shared<std::vector<std::int8_t>>();
+    for (int t = 0; t < 400; ++t) itemOf->push_back(static_cast<std::int8_t>(random() % 7 - 1));
     // Item 5 never occurs.
     for (auto& item : *itemOf) item = item == 5 ? 4 : item;
 
@@ -112,6 +132,45 @@ TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
             }
         }
     }
+}
+
+// A carrier's own occurrence walk must list exactly the draws its single test accepts, for
+// any stretch of draws (the first scanned draw and shorter histories move its ends).
+TEST(ItemScanTest, OccurrenceWalkOfNumberSetsAgreesWithTheirTest) {
+    std::mt19937 random(11);
+    auto draws = std::make_shared<std::vector<NumberMask>>();
+    for (int t = 0; t < 300; ++t) draws->push_back(static_cast<NumberMask>(random() & 0x7FFF));
+    const auto sets = std::make_shared<const std::vector<NumberMask>>(
+        std::vector<NumberMask>{0x001F, 0x7C00, 0x0421, 0x7FFF, 0x0000});
+    struct Range {
+        int lo, hi;
+    };
+    for (const auto [lo, hi] : {Range{0, 0}, Range{1, 2}, Range{2, 4}, Range{5, 5}}) {
+        Form walked;
+        walked.itemCount = sets->size();
+        walked.carrier = HitRangeCarrier(draws, sets, lo, hi);
+        ASSERT_TRUE(walked.carrier.occurrencesOf);
+        Form tested = walked;
+        tested.carrier.occurrencesOf = nullptr;
+        for (std::size_t first : {0u, 1u, 299u, 300u}) {
+            walked.rules.firstScannedDraw = tested.rules.firstScannedDraw = first;
+            for (std::size_t drawCount : {0u, 1u, 150u, 300u}) {
+                for (std::size_t item = 0; item < sets->size(); ++item) {
+                    EXPECT_EQ(OccurrencesOf(walked, item, drawCount),
+                              OccurrencesOf(tested, item, drawCount))
+                        << lo << "-" << hi << " item " << item << " draws " << first << ".."
+                        << drawCount;
+                }
+            }
+        }
+    }
+    // Appending keeps what the buffer held.
+    Form walked;
+    walked.carrier = HitRangeCarrier(draws, sets, 0, 5);
+    walked.itemCount = 1;
+    std::vector<std::uint32_t> buffer = {7};
+    AppendOccurrences(walked, 0, 3, buffer);
+    EXPECT_EQ(buffer, (std::vector<std::uint32_t>{7, 0, 1, 2}));
 }
 
 }  // namespace
