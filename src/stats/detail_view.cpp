@@ -1,7 +1,6 @@
 #include "stats/detail_view.h"
 
 #include <algorithm>
-#include <iterator>
 #include <span>
 
 #include "stats/catalogue.h"
@@ -15,9 +14,10 @@ namespace {
 
 constexpr std::size_t kMinSummaryLines = 3;
 // Items are made in blocks on the worker threads and handed out a batch of blocks at a time,
-// in item order.
+// in item order. Batches start at multiples of kItemsPerBatch.
 constexpr std::size_t kItemsPerBlock = 512;
 constexpr std::size_t kBlocksPerBatch = 32;
+constexpr std::size_t kItemsPerBatch = kItemsPerBlock * kBlocksPerBatch;
 
 std::vector<std::string> LinesOf(std::string_view text) {
     std::vector<std::string> lines;
@@ -44,42 +44,35 @@ StatisticsRow DetailRow(const Form& form, std::size_t item,
     return ItemRow(form, item, std::move(legend), due);
 }
 
-// Every item's row, handed to `take` a block at a time in item order; the block is the
-// taker's to keep.
-void ForEachDetailBlock(const Form& form, const RunContext& context,
-                        const std::function<void(std::vector<StatisticsRow>& rows)>& take,
-                        const DetailProgress& progress) {
+// Every item's row, made on the worker threads into the place `slot` gives for the item (a
+// different place for every item of a batch); `batchDone` follows each batch, in item order.
+void MakeDetailRows(const Form& form, const RunContext& context,
+                    const std::function<StatisticsRow&(std::size_t item)>& slot,
+                    const std::function<void(std::size_t begin, std::size_t end)>& batchDone) {
     const std::size_t drawCount = context.history.size();
     // With a one-pass carrier all occurrence lists come from one table; otherwise every item
     // is scanned on its own, on the worker threads.
     std::optional<OccurrenceTable> table;
     if (form.carrier.carriedItems) table = OccurrenceTableOf(form, drawCount);
 
-    const std::size_t blocks = (form.itemCount + kItemsPerBlock - 1) / kItemsPerBlock;
-    std::size_t done = 0;
-    for (std::size_t firstBlock = 0; firstBlock < blocks; firstBlock += kBlocksPerBatch) {
-        const auto batch = std::min(kBlocksPerBatch, blocks - firstBlock);
-        std::vector<std::vector<StatisticsRow>> made(batch);
-        ParallelFor(batch, context.threads, [&](std::size_t b) {
-            const auto begin = (firstBlock + b) * kItemsPerBlock;
-            const auto end = std::min(form.itemCount, begin + kItemsPerBlock);
-            made[b].reserve(end - begin);
+    for (std::size_t first = 0; first < form.itemCount; first += kItemsPerBatch) {
+        const auto last = std::min(form.itemCount, first + kItemsPerBatch);
+        const auto blocks = (last - first + kItemsPerBlock - 1) / kItemsPerBlock;
+        ParallelFor(blocks, context.threads, [&](std::size_t b) {
+            const auto begin = first + b * kItemsPerBlock;
+            const auto end = std::min(last, begin + kItemsPerBlock);
             std::vector<std::uint32_t> occurrences;
             for (auto item = begin; item < end; ++item) {
                 if (table) {
-                    made[b].push_back(DetailRow(form, item, table->Of(item), context));
+                    slot(item) = DetailRow(form, item, table->Of(item), context);
                 } else {
                     occurrences.clear();
                     AppendOccurrences(form, item, drawCount, occurrences);
-                    made[b].push_back(DetailRow(form, item, occurrences, context));
+                    slot(item) = DetailRow(form, item, occurrences, context);
                 }
             }
         });
-        for (auto& rows : made) {
-            done += rows.size();
-            take(rows);
-        }
-        if (progress) progress(done, form.itemCount);
+        batchDone(first, last);
     }
 }
 
@@ -113,24 +106,25 @@ std::optional<Form> DetailFormFor(const RunContext& context, std::string_view se
 void ForEachDetailRow(const Form& form, const RunContext& context,
                       const std::function<void(const StatisticsRow&)>& emit,
                       const DetailProgress& progress) {
-    ForEachDetailBlock(
+    // One batch of rows at a time, in places reused from batch to batch.
+    std::vector<StatisticsRow> batch(std::min(form.itemCount, kItemsPerBatch));
+    MakeDetailRows(
         form, context,
-        [&](std::vector<StatisticsRow>& rows) {
-            for (const auto& row : rows) emit(row);
-        },
-        progress);
+        [&](std::size_t item) -> StatisticsRow& { return batch[item % kItemsPerBatch]; },
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = 0; i < end - begin; ++i) emit(batch[i]);
+            if (progress) progress(end, form.itemCount);
+        });
 }
 
 std::vector<StatisticsRow> DetailRows(const Form& form, const RunContext& context,
                                       const DetailProgress& progress) {
-    std::vector<StatisticsRow> rows;
-    rows.reserve(form.itemCount);
-    ForEachDetailBlock(
-        form, context,
-        [&](std::vector<StatisticsRow>& block) {
-            std::move(block.begin(), block.end(), std::back_inserter(rows));
-        },
-        progress);
+    std::vector<StatisticsRow> rows(form.itemCount);
+    MakeDetailRows(
+        form, context, [&](std::size_t item) -> StatisticsRow& { return rows[item]; },
+        [&](std::size_t, std::size_t end) {
+            if (progress) progress(end, form.itemCount);
+        });
     return rows;
 }
 

@@ -49,12 +49,15 @@ struct Tally {
     std::uint32_t lastAfter = 0;   // draws after the N-th newest one, once seen N times
 };
 
-std::vector<ItemStanding> ScanItemsByDraw(const Form& form, std::size_t drawCount,
-                                          long long window) {
+void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
+                 const StandingVisitor& visit) {
     const auto total = static_cast<std::int64_t>(drawCount);
     // Counts stop at N; with N <= 0 (every omission counts) they never stop.
     const auto cap = window >= 1 ? static_cast<std::uint64_t>(window) : UINT64_MAX;
-    std::vector<Tally> tallies(form.itemCount);
+    // Kept from form to form on each thread: the largest forms would otherwise fault in
+    // megabytes of fresh pages every time.
+    thread_local std::vector<Tally> tallies;
+    tallies.assign(form.itemCount, Tally{});
     std::size_t settledCount = 0;
     std::vector<std::uint32_t> carried;
     for (std::size_t t = drawCount; t-- > form.rules.firstScannedDraw;) {
@@ -72,30 +75,44 @@ std::vector<ItemStanding> ScanItemsByDraw(const Form& form, std::size_t drawCoun
             }
         }
     }
-    std::vector<ItemStanding> standings(form.itemCount);
     for (std::size_t item = 0; item < form.itemCount; ++item) {
         const auto& tally = tallies[item];
-        auto& standing = standings[item];
+        ItemStanding standing;
         standing.occurred = tally.seen > 0;
         standing.currentOmission = standing.occurred ? tally.firstAfter : total;
         standing.omissionScore = tally.seen == cap ? tally.lastAfter - (window - 1)
                                                    : total - static_cast<std::int64_t>(tally.seen);
+        if (!visit(item, standing)) return;
     }
-    return standings;
 }
 
 }  // namespace
 
+void VisitStandings(const Form& form, std::size_t drawCount, long long window,
+                    const StandingVisitor& visit) {
+    if (form.carrier.itemOfDraw) {
+        const auto standings = ScanPartition(form, drawCount, window);
+        for (std::size_t item = 0; item < standings.size(); ++item) {
+            if (!visit(item, standings[item])) return;
+        }
+        return;
+    }
+    if (form.carrier.carriedItems) return VisitByDraw(form, drawCount, window, visit);
+    for (std::size_t item = 0; item < form.itemCount; ++item) {
+        const auto standing =
+            ScanItem([&](std::size_t draw) { return form.carrier.carries(item, draw); }, drawCount,
+                     form.rules.firstScannedDraw, window);
+        if (!visit(item, standing)) return;
+    }
+}
+
 std::vector<ItemStanding> ScanItems(const Form& form, std::size_t drawCount, long long window) {
-    if (form.carrier.itemOfDraw) return ScanPartition(form, drawCount, window);
-    if (form.carrier.carriedItems) return ScanItemsByDraw(form, drawCount, window);
     std::vector<ItemStanding> standings;
     standings.reserve(form.itemCount);
-    for (std::size_t item = 0; item < form.itemCount; ++item) {
-        standings.push_back(
-            ScanItem([&](std::size_t draw) { return form.carrier.carries(item, draw); }, drawCount,
-                     form.rules.firstScannedDraw, window));
-    }
+    VisitStandings(form, drawCount, window, [&](std::size_t, const ItemStanding& standing) {
+        standings.push_back(standing);
+        return true;
+    });
     return standings;
 }
 

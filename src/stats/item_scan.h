@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,7 +48,13 @@ ItemStanding ScanItem(CarriesDraw&& carries, std::size_t drawCount, std::size_t 
     return standing;
 }
 
-// Every item of a form, in item order. Uses the form's one-pass carrier when it has one.
+// Every item's standing handed to `visit` in item order, without a list of them; stops when
+// `visit` returns false (scanning item by item, later items are then not scanned at all). Uses
+// the form's one-pass carrier when it has one.
+using StandingVisitor = std::function<bool(std::size_t item, const ItemStanding& standing)>;
+void VisitStandings(const Form& form, std::size_t drawCount, long long window,
+                    const StandingVisitor& visit);
+// The same as a list.
 std::vector<ItemStanding> ScanItems(const Form& form, std::size_t drawCount, long long window);
 
 // The draws (ascending) that carry an item, from the form's first scanned draw on.

@@ -53,30 +53,27 @@ std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& co
     }
     if (form.itemCount == 0) return std::nullopt;
     const std::size_t drawCount = context.history.size();
-    // One walk for all items when the carrier allows it; otherwise item by item, which can
-    // stop at the first item that never occurs.
-    const bool onePass = form.carrier.itemOfDraw || form.carrier.carriedItems;
-    const auto all =
-        onePass ? ScanItems(form, drawCount, context.window) : std::vector<ItemStanding>();
-
     Best best;
     ItemStanding bestStanding;
-    for (std::size_t item = 0; item < form.itemCount; ++item) {
-        const auto standing =
-            onePass ? all[item]
-                    : ScanItem([&](std::size_t draw) { return form.carrier.carries(item, draw); },
-                               drawCount, form.rules.firstScannedDraw, context.window);
-        // Such an item has the highest OmissionScore there is; the family gives up the form.
-        if (form.rules.noRowWhenAnyItemNeverOccurs && !standing.occurred) return std::nullopt;
-        const auto score = RankingScore(form, standing, item);
-        // The first item stands until one beats it. Against the starting point of a best score
-        // 0 and omission 0 this ranks alike, and a form whose items all score 0 with no
-        // omission behind them shows its first item instead of none.
-        if (item == 0 || Replaces(form.rules.tie, best, score, standing.currentOmission)) {
-            best = {item, score, standing.currentOmission};
-            bestStanding = standing;
-        }
-    }
+    bool givenUp = false;
+    VisitStandings(
+        form, drawCount, context.window, [&](std::size_t item, const ItemStanding& standing) {
+            // Such an item has the highest OmissionScore there is; the family gives up the form.
+            if (form.rules.noRowWhenAnyItemNeverOccurs && !standing.occurred) {
+                givenUp = true;
+                return false;
+            }
+            const auto score = RankingScore(form, standing, item);
+            // The first item stands until one beats it. Against the starting point of a best
+            // score 0 and omission 0 this ranks alike, and a form whose items all score 0 with
+            // no omission behind them shows its first item instead of none.
+            if (item == 0 || Replaces(form.rules.tie, best, score, standing.currentOmission)) {
+                best = {item, score, standing.currentOmission};
+                bestStanding = standing;
+            }
+            return true;
+        });
+    if (givenUp) return std::nullopt;
 
     if (form.rules.noRowWhenBestScoreZero && best.score == 0) return std::nullopt;
     if (form.rules.noRowWhenBestNeverOccurs && !bestStanding.occurred) return std::nullopt;
@@ -199,7 +196,8 @@ namespace {
 std::optional<std::string> SummaryFileBytes(std::string_view text) {
     // Megabytes of digits and stars: ASCII passes as it is (GBK keeps it), and each distinct
     // run of other characters is converted once.
-    std::unordered_map<std::string_view, std::string> converted;
+    std::unordered_map<std::string_view, std::string> converted = {{"", ""}};
+    auto last = converted.begin();
     std::string bytes;
     bytes.reserve(text.size());
     std::size_t i = 0;
@@ -214,13 +212,16 @@ std::optional<std::string> SummaryFileBytes(std::string_view text) {
         const auto otherEnd = static_cast<std::size_t>(other - text.begin());
         if (otherEnd > asciiEnd) {
             const auto run = text.substr(asciiEnd, otherEnd - asciiEnd);
-            auto found = converted.find(run);
-            if (found == converted.end()) {
-                auto gbk = Utf8ToGbk(run);
-                if (!gbk) return std::nullopt;
-                found = converted.emplace(run, std::move(*gbk)).first;
+            // Mostly one "★" after another: the run before is tried first.
+            if (run != last->first) {
+                last = converted.find(run);
+                if (last == converted.end()) {
+                    auto gbk = Utf8ToGbk(run);
+                    if (!gbk) return std::nullopt;
+                    last = converted.emplace(run, std::move(*gbk)).first;
+                }
             }
-            bytes += found->second;
+            bytes += last->second;
         }
         i = otherEnd;
     }
