@@ -41,23 +41,22 @@ std::vector<ItemStanding> ScanPartition(const Form& form, std::size_t drawCount,
     return standings;
 }
 
-// What the walk keeps per item: one small record, so that forms of 400,000 items touch one
-// cache line per carried item.
-struct Tally {
-    std::uint32_t seen = 0;
-    std::uint32_t firstAfter = 0;  // draws after the newest occurrence
-    std::uint32_t lastAfter = 0;   // draws after the N-th newest one, once seen N times
-};
-
-void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
+// The walk over the draws for all items at once. The count of every item is touched for every
+// draw that carries it, so counts are kept apart from the rest and as small as N allows: for
+// the usual N a form of 400,000 items keeps its counts in a few hundred kilobytes of cache.
+template <class Count>
+void VisitByDraw(const Form& form, std::size_t drawCount, long long window, std::uint32_t cap,
                  const StandingVisitor& visit) {
     const auto total = static_cast<std::int64_t>(drawCount);
-    // Counts stop at N; with N <= 0 (every omission counts) they never stop.
-    const auto cap = window >= 1 ? static_cast<std::uint64_t>(window) : UINT64_MAX;
     // Kept from form to form on each thread: the largest forms would otherwise fault in
     // megabytes of fresh pages every time.
-    thread_local std::vector<Tally> tallies;
-    tallies.assign(form.itemCount, Tally{});
+    thread_local std::vector<Count> seen;
+    thread_local std::vector<std::uint32_t> firstAfter;  // draws after the newest occurrence
+    thread_local std::vector<std::uint32_t> lastAfter;   // after the N-th newest one
+    seen.assign(form.itemCount, 0);
+    // Read only once written: firstAfter when seen, lastAfter when seen N times.
+    firstAfter.resize(form.itemCount);
+    lastAfter.resize(form.itemCount);
     std::size_t settledCount = 0;
     std::vector<std::uint32_t> carried;
     for (std::size_t t = drawCount; t-- > form.rules.firstScannedDraw;) {
@@ -66,23 +65,37 @@ void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
         form.carrier.carriedItems(t, carried);
         const auto after = static_cast<std::uint32_t>(drawCount - 1 - t);
         for (const auto item : carried) {
-            auto& tally = tallies[item];
-            if (tally.seen >= cap) continue;
-            if (tally.seen++ == 0) tally.firstAfter = after;
-            if (tally.seen == cap) {
-                tally.lastAfter = after;
+            auto& count = seen[item];
+            if (count >= cap) continue;
+            if (count++ == 0) firstAfter[item] = after;
+            if (count == cap) {
+                lastAfter[item] = after;
                 ++settledCount;
             }
         }
     }
     for (std::size_t item = 0; item < form.itemCount; ++item) {
-        const auto& tally = tallies[item];
         ItemStanding standing;
-        standing.occurred = tally.seen > 0;
-        standing.currentOmission = standing.occurred ? tally.firstAfter : total;
-        standing.omissionScore = tally.seen == cap ? tally.lastAfter - (window - 1)
-                                                   : total - static_cast<std::int64_t>(tally.seen);
+        standing.occurred = seen[item] > 0;
+        standing.currentOmission = standing.occurred ? firstAfter[item] : total;
+        standing.omissionScore = seen[item] == cap ? lastAfter[item] - (window - 1)
+                                                   : total - static_cast<std::int64_t>(seen[item]);
         if (!visit(item, standing)) return;
+    }
+}
+
+void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
+                 const StandingVisitor& visit) {
+    // Counts stop at N. An N beyond the draws is never reached, and with N <= 0 every omission
+    // counts: then counts never stop (the cap is out of reach).
+    const bool reachable = window >= 1 && static_cast<std::uint64_t>(window) <= drawCount;
+    if (reachable && window <= UINT8_MAX) {
+        VisitByDraw<std::uint8_t>(form, drawCount, window, static_cast<std::uint32_t>(window),
+                                  visit);
+    } else {
+        VisitByDraw<std::uint32_t>(form, drawCount, window,
+                                   reachable ? static_cast<std::uint32_t>(window) : UINT32_MAX,
+                                   visit);
     }
 }
 

@@ -107,7 +107,7 @@ TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
     Form perItem = perDraw;
     perItem.carrier.carriedItems = nullptr;
 
-    for (long long window : {1LL, 2LL, 10LL, 100LL, -1LL}) {
+    for (long long window : {1LL, 2LL, 10LL, 100LL, 300LL, 1000LL, -1LL}) {
         for (std::size_t first : {0u, 1u}) {
             for (Form* form : {&partition, &perDraw, &perItem})
                 form->rules.firstScannedDraw = first;
