@@ -53,7 +53,7 @@ void MakeDetailRows(const Form& form, const RunContext& context,
     // With a one-pass carrier all occurrence lists come from one table; otherwise every item
     // is scanned on its own, on the worker threads.
     std::optional<OccurrenceTable> table;
-    if (form.carrier.carriedItems) table = OccurrenceTableOf(form, drawCount);
+    if (form.carrier.carriedItems) table = OccurrenceTableOf(form, drawCount, context.threads);
 
     for (std::size_t first = 0; first < form.itemCount; first += kItemsPerBatch) {
         const auto last = std::min(form.itemCount, first + kItemsPerBatch);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <thread>
+#include <utility>
+
+#include "stats/parallel.h"
 
 namespace hd {
 
@@ -157,25 +161,45 @@ std::vector<std::uint32_t> OccurrencesOf(const Form& form, std::size_t item,
     return occurrences;
 }
 
-OccurrenceTable OccurrenceTableOf(const Form& form, std::size_t drawCount) {
+OccurrenceTable OccurrenceTableOf(const Form& form, std::size_t drawCount, unsigned threads) {
+    const std::size_t first = std::min(form.rules.firstScannedDraw, drawCount);
+    // The draws are cut into one stretch per thread, oldest first; each stretch counts and then
+    // places its own occurrences, after those of the stretches before it.
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    constexpr std::size_t kDrawsPerStretch = 1024;
+    const std::size_t stretches =
+        std::clamp<std::size_t>((drawCount - first) / kDrawsPerStretch, 1, threads);
+    auto stretchBegin = [&](std::size_t s) { return first + (drawCount - first) * s / stretches; };
+    auto walk = [&](std::size_t s, const auto& onItem) {
+        std::vector<std::uint32_t> carried;
+        for (std::size_t t = stretchBegin(s); t < stretchBegin(s + 1); ++t) {
+            carried.clear();
+            form.carrier.carriedItems(t, carried);
+            for (const auto item : carried) onItem(item, t);
+        }
+    };
+
+    // First walk: how often each stretch sees each item.
+    std::vector<std::vector<std::size_t>> next(stretches,
+                                               std::vector<std::size_t>(form.itemCount, 0));
+    ParallelFor(stretches, threads, [&](std::size_t s) {
+        walk(s, [&](std::uint32_t item, std::size_t) { ++next[s][item]; });
+    });
+    // Then where each stretch writes its first occurrence of each item.
     OccurrenceTable table;
-    std::vector<std::size_t>& starts = table.starts;
-    starts.assign(form.itemCount + 1, 0);
-    std::vector<std::uint32_t> carried;
-    // First walk: item i's count goes to starts[i + 1]; the running sum then makes them starts.
-    for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
-        carried.clear();
-        form.carrier.carriedItems(t, carried);
-        for (const auto item : carried) ++starts[item + 1];
+    table.starts.resize(form.itemCount + 1);
+    std::size_t end = 0;
+    for (std::size_t item = 0; item < form.itemCount; ++item) {
+        table.starts[item] = end;
+        for (auto& counts : next) end += std::exchange(counts[item], end);
     }
-    for (std::size_t item = 0; item < form.itemCount; ++item) starts[item + 1] += starts[item];
-    table.draws.resize(starts.back());
-    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-    for (std::size_t t = form.rules.firstScannedDraw; t < drawCount; ++t) {
-        carried.clear();
-        form.carrier.carriedItems(t, carried);
-        for (const auto item : carried) table.draws[next[item]++] = static_cast<std::uint32_t>(t);
-    }
+    table.starts[form.itemCount] = end;
+    table.draws.resize(end);
+    ParallelFor(stretches, threads, [&](std::size_t s) {
+        walk(s, [&](std::uint32_t item, std::size_t t) {
+            table.draws[next[s][item]++] = static_cast<std::uint32_t>(t);
+        });
+    });
     return table;
 }
 

@@ -73,8 +73,8 @@ struct OccurrenceTable {
     }
 };
 // Needs a one-pass carrier (carriedItems): two walks over the draws, one to count and one to
-// fill.
-OccurrenceTable OccurrenceTableOf(const Form& form, std::size_t drawCount);
+// fill, each shared out among the threads (0: one per core).
+OccurrenceTable OccurrenceTableOf(const Form& form, std::size_t drawCount, unsigned threads = 1);
 // The occurrences of every item at once (one walk when the form has a one-pass carrier).
 std::vector<std::vector<std::uint32_t>> OccurrencesOfAll(const Form& form, std::size_t drawCount);
 

@@ -134,6 +134,35 @@ TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
     }
 }
 
+// The table of every item's occurrences is filled by several threads, each from its own
+// stretch of draws; the lists must come out whole and in order whatever the split.
+TEST(ItemScanTest, OccurrenceTableIsTheSameForAnyNumberOfThreads) {
+    std::mt19937 random(3);
+    auto itemOf = std::make_shared<std::vector<std::int8_t>>();
+    for (int t = 0; t < 5000; ++t) itemOf->push_back(static_cast<std::int8_t>(random() % 9 - 1));
+    Form form;
+    form.itemCount = 8;
+    form.carrier = PartitionCarrier(itemOf);
+    form.carrier.itemOfDraw.reset();  // the walk by draws
+    for (std::size_t first : {0u, 1u, 4999u}) {
+        form.rules.firstScannedDraw = first;
+        for (std::size_t drawCount : {0u, 1u, 2500u, 5000u}) {
+            if (first > drawCount) continue;
+            const auto one = OccurrenceTableOf(form, drawCount, 1);
+            for (unsigned threads : {2u, 3u, 0u}) {
+                const auto split = OccurrenceTableOf(form, drawCount, threads);
+                EXPECT_EQ(split.starts, one.starts) << threads << " threads, " << drawCount;
+                EXPECT_EQ(split.draws, one.draws) << threads << " threads, " << drawCount;
+            }
+            for (std::size_t item = 0; item < form.itemCount; ++item) {
+                const auto listed = one.Of(item);
+                EXPECT_EQ(std::vector<std::uint32_t>(listed.begin(), listed.end()),
+                          OccurrencesOf(form, item, drawCount));
+            }
+        }
+    }
+}
+
 // A carrier's own occurrence walk must list exactly the draws its single test accepts, for
 // any stretch of draws (the first scanned draw and shorter histories move its ends).
 TEST(ItemScanTest, OccurrenceWalkOfNumberSetsAgreesWithTheirTest) {
