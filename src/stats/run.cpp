@@ -193,37 +193,55 @@ std::string SummaryFileText(const std::vector<StatisticsRow>& rows) {
 
 namespace {
 
-std::optional<std::string> SummaryFileBytes(std::string_view text) {
-    // Megabytes of digits and stars: ASCII passes as it is (GBK keeps it), and each distinct
-    // run of other characters is converted once.
-    std::unordered_map<std::string_view, std::string> converted = {{"", ""}};
-    auto last = converted.begin();
-    std::string bytes;
-    bytes.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto ascii =
-            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
-                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        const auto asciiEnd = static_cast<std::size_t>(ascii - text.begin());
-        bytes.append(text, i, asciiEnd - i);
-        const auto other = std::find_if(
-            ascii, text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        const auto otherEnd = static_cast<std::size_t>(other - text.begin());
-        if (otherEnd > asciiEnd) {
-            const auto run = text.substr(asciiEnd, otherEnd - asciiEnd);
+// GBK for the summary file, megabytes of digits and stars: ASCII passes as it is (GBK keeps
+// it) and each distinct run of other characters is converted once.
+class SummaryEncoder {
+  public:
+    // Appends `text` in GBK; false when it holds a character GBK lacks.
+    bool Append(std::string_view text, std::string& bytes) {
+        auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t end = i;
+            while (end < text.size() && isAscii(text[end])) ++end;
+            bytes.append(text.substr(i, end - i));
+            for (i = end; end < text.size() && !isAscii(text[end]);) ++end;
+            if (end == i) continue;
+            const auto run = text.substr(i, end - i);
             // Mostly one "★" after another: the run before is tried first.
-            if (run != last->first) {
-                last = converted.find(run);
-                if (last == converted.end()) {
+            if (run != last_->first) {
+                last_ = converted_.find(std::string(run));
+                if (last_ == converted_.end()) {
                     auto gbk = Utf8ToGbk(run);
-                    if (!gbk) return std::nullopt;
-                    last = converted.emplace(run, std::move(*gbk)).first;
+                    if (!gbk) return false;
+                    last_ = converted_.emplace(run, std::move(*gbk)).first;
                 }
             }
-            bytes += last->second;
+            bytes += last_->second;
+            i = end;
         }
-        i = otherEnd;
+        return true;
+    }
+
+  private:
+    std::unordered_map<std::string, std::string> converted_{{"", ""}};
+    std::unordered_map<std::string, std::string>::iterator last_ = converted_.begin();
+};
+
+// The summary file's bytes straight from the rows; nullopt when GBK cannot hold them.
+std::optional<std::string> SummaryFileBytes(const std::vector<StatisticsRow>& rows) {
+    std::size_t size = 0;
+    for (const auto& row : rows) size += JoinedRowSize(row) + 2;
+    std::string bytes;
+    bytes.reserve(size);
+    SummaryEncoder encoder;
+    for (const auto& row : rows) {
+        const auto fields = FieldsOf(row);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) bytes += '|';
+            if (!encoder.Append(*fields[i], bytes)) return std::nullopt;
+        }
+        bytes += "\r\n";
     }
     return bytes;
 }
@@ -235,10 +253,9 @@ WriteResult WriteSummaryFile(const std::filesystem::path& appDir,
     const auto path = files::In(appDir, files::kSummaryFile);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    const auto text = SummaryFileText(rows);
-    const auto bytes = SummaryFileBytes(text);
+    const auto bytes = SummaryFileBytes(rows);
     // Text it cannot store: the general writer refuses it with its own message.
-    if (!bytes) return WriteTextFile(path, text);
+    if (!bytes) return WriteTextFile(path, SummaryFileText(rows));
     return WriteFileAtomic(path, *bytes);
 }
 

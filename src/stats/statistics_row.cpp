@@ -12,15 +12,10 @@ StatisticsRow StatisticsRow::FromFields(const std::vector<std::string>& fields) 
     return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8)};
 }
 
-namespace {
-
-// The fields in place: legends run to thousands of characters, so joining copies none.
 std::array<const std::string*, StatisticsRow::kFieldCount> FieldsOf(const StatisticsRow& row) {
     return {&row.tick,        &row.formName,        &row.itemText, &row.dueIndex, &row.comboCount,
             &row.occurrences, &row.currentOmission, &row.legend,   &row.orderKey};
 }
-
-}  // namespace
 
 std::size_t JoinedRowSize(const StatisticsRow& row) {
     std::size_t size = StatisticsRow::kFieldCount - 1;

@@ -27,6 +27,10 @@ struct StatisticsRow {
     bool operator==(const StatisticsRow&) const = default;
 };
 
+// The nine fields in place, in file order: legends run to thousands of characters, so
+// joining copies none.
+std::array<const std::string*, StatisticsRow::kFieldCount> FieldsOf(const StatisticsRow& row);
+
 // The nine fields joined by "|" (no fields contain "|").
 std::string JoinRow(const StatisticsRow& row);
 // The same appended to `text`, and its length.

@@ -182,6 +182,21 @@ TEST(RunTest, SummaryFileIsGbkWithCrLfAndAFailedWriteIsReported) {
     EXPECT_EQ(*bytes, *Utf8ToGbk("|连号状态|100|2640|1320|3|2|2★★3★2|00002\r\n"
                                  "|空区形态|03-05|0|256|1|0|9★|00001\r\n"));
 
+    // Runs of other characters side by side, repeated and alternating, come out as the general
+    // conversion gives them; a character GBK lacks leaves the file as it was.
+    const std::vector<StatisticsRow> mixed = {
+        {"√", "位差●○●○○", "●○", "0", "12", "2", "0", "★★1★☆★", "00002"},
+        {"", "三分隔1组410", "01 02 ", "5", "7", "0", "9", "9", "00001"},
+    };
+    ASSERT_TRUE(WriteSummaryFile(dir, mixed));
+    EXPECT_EQ(ReadFileBytes(files::In(dir, files::kSummaryFile)),
+              Utf8ToGbk(SummaryFileText(mixed)));
+    auto unstorable = mixed;
+    unstorable[1].legend = "3★\U0001F600★";
+    EXPECT_FALSE(WriteSummaryFile(dir, unstorable));
+    EXPECT_EQ(ReadFileBytes(files::In(dir, files::kSummaryFile)),
+              Utf8ToGbk(SummaryFileText(mixed)));
+
     // A folder where the file should be: the write fails and says so.
     std::filesystem::remove(files::In(dir, files::kSummaryFile));
     std::filesystem::create_directories(files::In(dir, files::kSummaryFile) / "x");
