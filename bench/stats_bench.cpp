@@ -1,6 +1,7 @@
 // The statistics run and the detail view over generated histories (fixed seeds).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <map>
 
 #include "stats/catalogue.h"
@@ -58,6 +59,18 @@ void LargestDetail(benchmark::State& state, const char* name) {
     state.counters["items"] = static_cast<double>(form->itemCount);
 }
 
+// Writing the summary file of one run (megabytes of legends, GBK, atomically).
+void SummaryWrite(benchmark::State& state) {
+    const auto context = ContextOf(state);
+    const auto rows = hd::RunStatistics(context).rows;
+    const auto dir = std::filesystem::temp_directory_path() / "hd_stats_bench_summary";
+    for (auto _ : state) {
+        if (!hd::WriteSummaryFile(dir, rows)) state.SkipWithError("the summary was not written");
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+
 void RunArguments(benchmark::internal::Benchmark* b) {
     for (long draws : {1000, 10000}) {
         for (long window : {1, 5, 10}) b->Args({draws, window, 0});
@@ -74,6 +87,7 @@ void StepArguments(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(FullRun)->Apply(RunArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullRun)->Args({10000, 10, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SummaryWrite)->Args({10000, 1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CatalogueStep)->Apply(StepArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LargestDetail, banker_drag, "胆3拖6")
     ->Apply(RunArguments)
