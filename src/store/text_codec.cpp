@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,11 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     return out;
 }
 
+// Plain ASCII is the same in both encodings.
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Byte offset of character `index` (clipped to the end of the text).
@@ -88,10 +94,13 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk) {
 }
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
-    // Escaped bytes go back out as themselves; the text between them through iconv.
+    if (IsAscii(utf8)) return std::string(utf8);
+    // Escaped bytes go back out as themselves; the text between them through iconv. Escapes
+    // start with the byte 0xEF, so only those places are looked at.
     std::string out;
     std::size_t start = 0;
-    for (std::size_t i = 0; i + 3 <= utf8.size(); ++i) {
+    for (std::size_t i = utf8.find('\xEF'); i != std::string_view::npos && i + 3 <= utf8.size();
+         i = utf8.find('\xEF', i + 1)) {
         const auto byte = EscapedByteAt(utf8.substr(i));
         if (!byte) continue;
         auto piece = Convert("GBK", "UTF-8", utf8.substr(start, i - start), false);
@@ -165,6 +174,7 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view 
 std::string ReadTextFile(const std::filesystem::path& path) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) return {};
+    if (IsAscii(*bytes)) return std::move(*bytes);
     return Convert("UTF-8", "GBK", *bytes, true).value_or(std::string());
 }
 
