@@ -124,16 +124,22 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
     static const std::vector<std::vector<unsigned>> kChoicesOfTen = PatternsByOnes(10);
     static const std::vector<std::vector<unsigned>> kChoicesOfFive = PatternsByOnes(5);
     const PatternExpansion fromDrawn(drawn);
-    const PatternExpansion fromOthers(static_cast<NumberMask>(kAllNumbers & ~drawn));
+    const auto others = static_cast<NumberMask>(kAllNumbers & ~drawn);
     const auto& choices = kChoicesOfTen[static_cast<std::size_t>(extra)];
     for (unsigned choice : kChoicesOfFive[static_cast<std::size_t>(form_.bankers)]) {
         const NumberMask bankers = fromDrawn(choice);
-        const auto rest = static_cast<NumberMask>(drawn & ~bankers);
         const BankerGaps gaps(bankers);
+        // Closing the gaps moves every bit on its own, so it can be done once for the drawn
+        // drags and once for the ten others, whose chosen patterns then expand straight into
+        // drag patterns.
+        const std::uint16_t closedRest = gaps.Close(static_cast<NumberMask>(drawn & ~bankers));
+        const PatternExpansion fromClosedOthers(gaps.Close(others));
         const std::size_t base = bankerRank_[bankers] * dragsPerBanker_;
+        std::size_t at = items.size();
+        items.resize(at + choices.size());
         for (unsigned p : choices) {
-            items.push_back(
-                static_cast<std::uint32_t>(base + dragRank_[gaps.Close(rest | fromOthers(p))]));
+            items[at++] =
+                static_cast<std::uint32_t>(base + dragRank_[closedRest | fromClosedOthers(p)]);
         }
     }
 }

@@ -75,13 +75,12 @@ PatternExpansion::PatternExpansion(NumberMask mask) {
     for (int n = 1; n <= 15 && count < bits.size(); ++n) {
         if (mask & BitOf(n)) bits[count++] = BitOf(n);
     }
-    for (unsigned p = 0; p < 32; ++p) {
-        for (unsigned i = 0; i < 5; ++i) {
-            if (p & (1u << i)) {
-                low_[p] |= bits[i];
-                high_[p] |= bits[i + 5];
-            }
-        }
+    // Built on every draw in the banker/drag walk: each entry is a smaller one plus its top bit.
+    for (unsigned p = 1; p < 32; ++p) {
+        const unsigned top = p < 2 ? 0 : p < 4 ? 1 : p < 8 ? 2 : p < 16 ? 3 : 4;
+        const unsigned below = p & ~(1u << top);
+        low_[p] = static_cast<NumberMask>(low_[below] | bits[top]);
+        high_[p] = static_cast<NumberMask>(high_[below] | bits[top + 5]);
     }
 }
 
