@@ -183,14 +183,14 @@ class GroupSums {
         auto& sums = made_[{divisor, group}];
         if (sums.empty() && !history_.empty()) {
             const std::vector<int> positions = GroupPositions(group);
-            sums.reserve(history_.size());
-            for (const Draw& draw : history_.draws) {
+            sums.resize(history_.size());
+            for (std::size_t t = 0; t < sums.size(); ++t) {
                 int sum = 0;
                 for (int p : positions) {
-                    const int n = draw.sorted[static_cast<std::size_t>(p)];
+                    const int n = history_.draws[t].sorted[static_cast<std::size_t>(p)];
                     sum += divisor == 0 ? n : n % divisor;
                 }
-                sums.push_back(static_cast<std::uint8_t>(sum));
+                sums[t] = static_cast<std::uint8_t>(sum);
             }
         }
         return sums;
@@ -208,23 +208,23 @@ DrawItems ItemOfEachDraw(const ValueForm& spec, const std::vector<std::int32_t>&
         const auto v = static_cast<std::size_t>(value);
         return v < itemOfValue.size() ? itemOfValue[v] : -1;
     };
-    DrawItems items;
-    items.reserve(history.size());
+    // Sized once and stored by index: the loops below then run without a capacity check.
+    DrawItems items(history.size());
     if (spec.kind == ValueForm::Kind::Difference || spec.kind == ValueForm::Kind::Span) {
-        for (const Draw& draw : history.draws) {
-            items.push_back(static_cast<DrawItems::value_type>(itemOf(spec.ValueOf(draw))));
+        for (std::size_t t = 0; t < items.size(); ++t) {
+            items[t] = static_cast<DrawItems::value_type>(itemOf(spec.ValueOf(history.draws[t])));
         }
         return items;
     }
     const bool remainderOfSum = spec.kind == ValueForm::Kind::SumRemainder;
-    std::array<std::int32_t, 80> itemOfSum{};  // five numbers sum to 75 at most
+    std::array<DrawItems::value_type, 80> itemOfSum{};  // five numbers sum to 75 at most
     for (int sum = 0; sum < 80; ++sum) {
         itemOfSum[static_cast<std::size_t>(sum)] =
-            itemOf(remainderOfSum ? sum % spec.divisor : sum);
+            static_cast<DrawItems::value_type>(itemOf(remainderOfSum ? sum % spec.divisor : sum));
     }
-    for (std::uint8_t sum : sums.Of(spec.group, remainderOfSum ? 0 : spec.divisor)) {
-        items.push_back(static_cast<DrawItems::value_type>(itemOfSum[sum]));
-    }
+    const std::vector<std::uint8_t>& drawSums =
+        sums.Of(spec.group, remainderOfSum ? 0 : spec.divisor);
+    for (std::size_t t = 0; t < items.size(); ++t) items[t] = itemOfSum[drawSums[t]];
     return items;
 }
 
