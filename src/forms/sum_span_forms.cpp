@@ -183,14 +183,18 @@ class GroupSums {
         auto& sums = made_[{divisor, group}];
         if (sums.empty() && !history_.empty()) {
             const std::vector<int> positions = GroupPositions(group);
+            // What each number adds, looked up: a division per number and draw is the slow part.
+            std::array<std::uint8_t, 16> termOf{};
+            for (int n = 0; n < 16; ++n)
+                termOf[static_cast<std::size_t>(n)] =
+                    static_cast<std::uint8_t>(divisor == 0 ? n : n % divisor);
             sums.resize(history_.size());
-            for (std::size_t t = 0; t < sums.size(); ++t) {
+            std::uint8_t* out = sums.data();
+            for (const Draw& draw : history_.draws) {
                 int sum = 0;
-                for (int p : positions) {
-                    const int n = history_.draws[t].sorted[static_cast<std::size_t>(p)];
-                    sum += divisor == 0 ? n : n % divisor;
-                }
-                sums[t] = static_cast<std::uint8_t>(sum);
+                for (int p : positions)
+                    sum += termOf[draw.sorted[static_cast<std::size_t>(p)] & 15u];
+                *out++ = static_cast<std::uint8_t>(sum);
             }
         }
         return sums;
@@ -222,9 +226,12 @@ DrawItems ItemOfEachDraw(const ValueForm& spec, const std::vector<std::int32_t>&
         itemOfSum[static_cast<std::size_t>(sum)] =
             static_cast<DrawItems::value_type>(itemOf(remainderOfSum ? sum % spec.divisor : sum));
     }
-    const std::vector<std::uint8_t>& drawSums =
-        sums.Of(spec.group, remainderOfSum ? 0 : spec.divisor);
-    for (std::size_t t = 0; t < items.size(); ++t) items[t] = itemOfSum[drawSums[t]];
+    const std::uint8_t* drawSum = sums.Of(spec.group, remainderOfSum ? 0 : spec.divisor).data();
+    // Through plain pointers: a byte store may alias anything, so indexing the vector would
+    // reload its bounds on every draw.
+    DrawItems::value_type* out = items.data();
+    for (DrawItems::value_type* end = out + items.size(); out != end; ++out, ++drawSum)
+        *out = itemOfSum[*drawSum];
     return items;
 }
 
