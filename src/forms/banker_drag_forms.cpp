@@ -124,16 +124,18 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
     static const std::vector<std::vector<unsigned>> kChoicesOfTen = PatternsByOnes(10);
     static const std::vector<std::vector<unsigned>> kChoicesOfFive = PatternsByOnes(5);
     const PatternExpansion fromDrawn(drawn);
-    const auto others = static_cast<NumberMask>(kAllNumbers & ~drawn);
+    // Closed, the numbers outside the bankers fill the low 15 - d places: the others are the
+    // places the drawn drags leave free.
+    const auto allPatternPlaces = static_cast<NumberMask>((1u << (15 - form_.bankers)) - 1);
     const auto& choices = kChoicesOfTen[static_cast<std::size_t>(extra)];
     for (unsigned choice : kChoicesOfFive[static_cast<std::size_t>(form_.bankers)]) {
         const NumberMask bankers = fromDrawn(choice);
         const BankerGaps gaps(bankers);
-        // Closing the gaps moves every bit on its own, so it can be done once for the drawn
-        // drags and once for the ten others, whose chosen patterns then expand straight into
-        // drag patterns.
+        // Closing the gaps moves every bit on its own, so it is done once for the drawn drags,
+        // and the chosen patterns of the ten others expand straight into drag patterns.
         const std::uint16_t closedRest = gaps.Close(static_cast<NumberMask>(drawn & ~bankers));
-        const PatternExpansion fromClosedOthers(gaps.Close(others));
+        const PatternExpansion fromClosedOthers(
+            static_cast<NumberMask>(allPatternPlaces & ~closedRest));
         const std::size_t base = bankerRank_[bankers] * dragsPerBanker_;
         std::size_t at = items.size();
         items.resize(at + choices.size());

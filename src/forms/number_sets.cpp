@@ -72,15 +72,16 @@ std::vector<int> GroupPositions(std::string_view group) {
 PatternExpansion::PatternExpansion(NumberMask mask) {
     std::array<NumberMask, 10> bits{};
     std::size_t count = 0;
-    for (int n = 1; n <= 15 && count < bits.size(); ++n) {
-        if (mask & BitOf(n)) bits[count++] = BitOf(n);
-    }
-    // Built on every draw in the banker/drag walk: each entry is a smaller one plus its top bit.
-    for (unsigned p = 1; p < 32; ++p) {
-        const unsigned top = p < 2 ? 0 : p < 4 ? 1 : p < 8 ? 2 : p < 16 ? 3 : 4;
-        const unsigned below = p & ~(1u << top);
-        low_[p] = static_cast<NumberMask>(low_[below] | bits[top]);
-        high_[p] = static_cast<NumberMask>(high_[below] | bits[top + 5]);
+    for (unsigned rest = mask; rest != 0 && count < bits.size(); rest &= rest - 1)
+        bits[count++] = static_cast<NumberMask>(rest & (~rest + 1));  // its lowest number
+    // Built many times per draw in the banker/drag walk: the patterns with bit i set are those
+    // below it plus that bit.
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::size_t half = std::size_t{1} << i;
+        for (std::size_t below = 0; below < half; ++below) {
+            low_[half + below] = static_cast<NumberMask>(low_[below] | bits[i]);
+            high_[half + below] = static_cast<NumberMask>(high_[below] | bits[i + 5]);
+        }
     }
 }
 
