@@ -65,19 +65,6 @@ std::int64_t CandidateCount(BankerDragForm form) {
 
 // ---- the candidates of one form -------------------------------------------------------------
 
-BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
-    : form_(form),
-      bankerSets_(BankerSets(form)),
-      bankerRank_(1u << 15, 0),
-      dragPatterns_(RangeSubsetMasks(1, 15 - form.bankers, form.drags)),
-      dragRank_(1u << (15 - form.bankers), 0),
-      dragsPerBanker_(dragPatterns_.size()) {
-    for (std::size_t i = 0; i < bankerSets_.size(); ++i)
-        bankerRank_[bankerSets_[i]] = static_cast<std::uint16_t>(i);
-    for (std::size_t i = 0; i < dragPatterns_.size(); ++i)
-        dragRank_[dragPatterns_[i]] = static_cast<std::uint16_t>(i);
-}
-
 namespace {
 
 // Drag sets are ranked as patterns over the numbers outside the bankers: a pattern becomes a
@@ -90,6 +77,11 @@ NumberMask OpenBankerGaps(NumberMask pattern, NumberMask bankers) {
         pattern = static_cast<NumberMask>((pattern & below) | ((pattern & ~below) << 1));
     }
     return pattern;
+}
+
+const std::vector<std::vector<unsigned>>& ChoicesOfTen() {
+    static const std::vector<std::vector<unsigned>> choices = PatternsByOnes(10);
+    return choices;
 }
 
 struct BankerGaps {
@@ -111,6 +103,32 @@ struct BankerGaps {
 
 }  // namespace
 
+BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
+    : form_(form),
+      bankerSets_(BankerSets(form)),
+      bankerRank_(1u << 15, 0),
+      dragPatterns_(RangeSubsetMasks(1, 15 - form.bankers, form.drags)),
+      dragRank_(1u << (15 - form.bankers), 0),
+      dragsPerBanker_(dragPatterns_.size()) {
+    for (std::size_t i = 0; i < bankerSets_.size(); ++i)
+        bankerRank_[bankerSets_[i]] = static_cast<std::uint16_t>(i);
+    for (std::size_t i = 0; i < dragPatterns_.size(); ++i)
+        dragRank_[dragPatterns_[i]] = static_cast<std::uint16_t>(i);
+    const int extra = form.drags - (5 - form.bankers);
+    if (extra < 0 || extra > 10) return;  // no draw carries an item
+    const auto& choices = ChoicesOfTen()[static_cast<std::size_t>(extra)];
+    choicesPerRest_ = choices.size();
+    rowOfRest_.assign(dragRank_.size(), 0);
+    // Closed, the numbers outside the bankers fill the low 15 - d places: the ten not drawn are
+    // the places the drawn drags leave free.
+    const auto allPlaces = static_cast<NumberMask>(dragRank_.size() - 1);
+    for (NumberMask rest : RangeSubsetMasks(1, 15 - form.bankers, 5 - form.bankers)) {
+        rowOfRest_[rest] = static_cast<std::uint32_t>(ranksOfRest_.size());
+        const PatternExpansion fromOthers(static_cast<NumberMask>(allPlaces & ~rest));
+        for (unsigned p : choices) ranksOfRest_.push_back(dragRank_[rest | fromOthers(p)]);
+    }
+}
+
 BankerDragItem BankerDragCandidates::Item(std::size_t index) const {
     const NumberMask bankers = bankerSets_[index / dragsPerBanker_];
     return {bankers, OpenBankerGaps(dragPatterns_[index % dragsPerBanker_], bankers)};
@@ -119,30 +137,21 @@ BankerDragItem BankerDragCandidates::Item(std::size_t index) const {
 void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t>& items) const {
     // A draw carries (B, D) for every d of its numbers as B, with D = its other numbers plus any
     // (t - (5 - d)) of the ten numbers not drawn.
-    const int extra = form_.drags - (5 - form_.bankers);
-    if (extra < 0 || extra > 10 || NumbersIn(drawn) != 5) return;
-    static const std::vector<std::vector<unsigned>> kChoicesOfTen = PatternsByOnes(10);
+    if (choicesPerRest_ == 0 || NumbersIn(drawn) != 5) return;
     static const std::vector<std::vector<unsigned>> kChoicesOfFive = PatternsByOnes(5);
     const PatternExpansion fromDrawn(drawn);
-    // Closed, the numbers outside the bankers fill the low 15 - d places: the others are the
-    // places the drawn drags leave free.
-    const auto allPatternPlaces = static_cast<NumberMask>((1u << (15 - form_.bankers)) - 1);
-    const auto& choices = kChoicesOfTen[static_cast<std::size_t>(extra)];
     for (unsigned choice : kChoicesOfFive[static_cast<std::size_t>(form_.bankers)]) {
         const NumberMask bankers = fromDrawn(choice);
-        const BankerGaps gaps(bankers);
-        // Closing the gaps moves every bit on its own, so it is done once for the drawn drags,
-        // and the chosen patterns of the ten others expand straight into drag patterns.
-        const std::uint16_t closedRest = gaps.Close(static_cast<NumberMask>(drawn & ~bankers));
-        const PatternExpansion fromClosedOthers(
-            static_cast<NumberMask>(allPatternPlaces & ~closedRest));
-        const std::size_t base = bankerRank_[bankers] * dragsPerBanker_;
-        std::size_t at = items.size();
-        items.resize(at + choices.size());
-        for (unsigned p : choices) {
-            items[at++] =
-                static_cast<std::uint32_t>(base + dragRank_[closedRest | fromClosedOthers(p)]);
-        }
+        // Closing the gaps moves every bit on its own: the drawn drags close to one pattern,
+        // whose row lists the drag ranks of every choice of the others.
+        const NumberMask rest =
+            BankerGaps(bankers).Close(static_cast<NumberMask>(drawn & ~bankers));
+        const std::uint16_t* rank = ranksOfRest_.data() + rowOfRest_[rest];
+        const auto base = static_cast<std::uint32_t>(bankerRank_[bankers] * dragsPerBanker_);
+        const std::size_t at = items.size();
+        items.resize(at + choicesPerRest_);
+        std::uint32_t* out = items.data() + at;
+        for (std::size_t k = 0; k < choicesPerRest_; ++k) out[k] = base + rank[k];
     }
 }
 

@@ -64,6 +64,12 @@ class BankerDragCandidates {
     std::vector<std::uint16_t> dragPatterns_;  // drag sets over the non-banker places, in order
     std::vector<std::uint16_t> dragRank_;      // by pattern
     std::size_t dragsPerBanker_ = 0;
+    // The drag ranks a draw's items take, given its other drawn numbers as a pattern: one row
+    // of ranks per such pattern (rowOfRest_ holds its start, by pattern), in the order of the
+    // chosen numbers not drawn. The same for every banker set, so made once per form.
+    std::size_t choicesPerRest_ = 0;
+    std::vector<std::uint32_t> rowOfRest_;
+    std::vector<std::uint16_t> ranksOfRest_;
 };
 
 // The row a cached value gives for the current history, when the cache still holds: the value
