@@ -12,6 +12,7 @@
 #include "stats/run.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "tables/count_tables.h"
 
 namespace hd {
 namespace {
@@ -88,6 +89,31 @@ TEST(BankerDragForms, CandidateOrderAndTheDrawsListOfCarriedCandidates) {
                 }
             }
             ASSERT_EQ(fast.size(), expected) << form.Name();
+        }
+    }
+}
+
+// Every draw, for forms of each banker count: whatever drawn drags the banker sets leave, the
+// listed candidates are carried, none twice, and there are as many as a draw carries.
+TEST(BankerDragForms, EveryDrawListsExactlyTheCandidatesItCarries) {
+    for (const BankerDragForm form :
+         {BankerDragForm{1, 6}, BankerDragForm{1, 13}, BankerDragForm{2, 4}, BankerDragForm{2, 9},
+          BankerDragForm{3, 3}, BankerDragForm{3, 7}}) {
+        const BankerDragCandidates candidates(form);
+        const std::size_t carriedPerDraw = static_cast<std::size_t>(
+            Choose(5, form.bankers) * Choose(10, form.drags - (5 - form.bankers)));
+        std::vector<std::uint32_t> listed;
+        for (const Draw& draw : test::EveryCombination()) {
+            listed.clear();
+            candidates.CarriedBy(draw.mask, listed);
+            ASSERT_EQ(listed.size(), carriedPerDraw) << form.Name();
+            ASSERT_EQ(std::set<std::uint32_t>(listed.begin(), listed.end()).size(), listed.size())
+                << form.Name();
+            for (std::uint32_t index : listed) {
+                ASSERT_LT(index, candidates.size()) << form.Name();
+                ASSERT_TRUE(candidates.Item(index).CarriedBy(draw.mask))
+                    << form.Name() << " " << candidates.Item(index).Text();
+            }
         }
     }
 }
