@@ -84,22 +84,17 @@ const std::vector<std::vector<unsigned>>& ChoicesOfTen() {
     return choices;
 }
 
-struct BankerGaps {
-    std::array<NumberMask, 3> below{};  // for each banker, highest first: the bits below it
-    int count = 0;
-    explicit BankerGaps(NumberMask bankers) {
-        for (int n = 15; n >= 1; --n) {
-            if (bankers & BitOf(n)) below[static_cast<std::size_t>(count++)] = BitOf(n) - 1;
-        }
+// The drag mask as a pattern: the gap at every banker closed. Lowest banker first; each
+// closing moves the bankers above it down one place too.
+NumberMask CloseBankerGaps(NumberMask drags, NumberMask bankers) {
+    for (unsigned rest = bankers; rest != 0;) {
+        const unsigned lowest = rest & (~rest + 1);
+        const unsigned below = lowest - 1;
+        drags = static_cast<NumberMask>((drags & below) | ((drags >> 1) & ~below));
+        rest = (rest ^ lowest) >> 1;
     }
-    std::uint16_t Close(NumberMask drags) const {
-        for (int i = 0; i < count; ++i) {
-            const NumberMask low = below[static_cast<std::size_t>(i)];
-            drags = static_cast<NumberMask>((drags & low) | ((drags >> 1) & ~low));
-        }
-        return drags;
-    }
-};
+    return drags;
+}
 
 }  // namespace
 
@@ -144,8 +139,7 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
         const NumberMask bankers = fromDrawn(choice);
         // Closing the gaps moves every bit on its own: the drawn drags close to one pattern,
         // whose row lists the drag ranks of every choice of the others.
-        const NumberMask rest =
-            BankerGaps(bankers).Close(static_cast<NumberMask>(drawn & ~bankers));
+        const NumberMask rest = CloseBankerGaps(static_cast<NumberMask>(drawn & ~bankers), bankers);
         const std::uint16_t* rank = ranksOfRest_.data() + rowOfRest_[rest];
         const auto base = static_cast<std::uint32_t>(bankerRank_[bankers] * dragsPerBanker_);
         const std::size_t at = items.size();
