@@ -145,7 +145,15 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
         const std::size_t at = items.size();
         items.resize(at + choicesPerRest_);
         std::uint32_t* out = items.data() + at;
-        for (std::size_t k = 0; k < choicesPerRest_; ++k) out[k] = base + rank[k];
+        // Four at a time: the compiler turns each group into one vector add.
+        std::size_t k = 0;
+        for (; k + 4 <= choicesPerRest_; k += 4) {
+            out[k] = base + rank[k];
+            out[k + 1] = base + rank[k + 1];
+            out[k + 2] = base + rank[k + 2];
+            out[k + 3] = base + rank[k + 3];
+        }
+        for (; k < choicesPerRest_; ++k) out[k] = base + rank[k];
     }
 }
 
