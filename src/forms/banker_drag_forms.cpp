@@ -211,13 +211,13 @@ std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::strin
 
 namespace {
 
-Form BankerDragFormOf(BankerDragForm spec, DrawMasks draws) {
-    const auto candidates = std::make_shared<const BankerDragCandidates>(spec);
+Form BankerDragFormOf(BankerDragForm shape, DrawMasks draws) {
+    const auto candidates = std::make_shared<const BankerDragCandidates>(shape);
     Form form;
-    form.name = spec.Name();
+    form.name = shape.Name();
     form.itemCount = candidates->size();
     form.itemText = [candidates](std::size_t item) { return candidates->Item(item).Text(); };
-    const std::int64_t count = spec.Count();
+    const std::int64_t count = shape.Count();
     form.comboCount = [count](std::size_t) { return count; };
     form.carrier.carries = [candidates, draws](std::size_t item, std::size_t draw) {
         return candidates->Item(item).CarriedBy((*draws)[draw]);
@@ -234,20 +234,20 @@ Form BankerDragFormOf(BankerDragForm spec, DrawMasks draws) {
 
 FamilyForms BankerDragRunForms(const RunContext& context) {
     const DrawMasks draws = MasksOf(context.history);
-    const std::vector<BankerDragForm> specs = BankerDragForms();
+    const std::vector<BankerDragForm> shapes = BankerDragForms();
     FamilyForms family;
     const bool cacheOn = !context.bankerDragCache.empty();
     // A cache made with another window holds other best items: it is not used, only replaced.
     auto cache = std::make_shared<BankerDragCache>();
     if (cacheOn) *cache = ReadBankerDragCache(context.bankerDragCache);
     const bool cacheFits = cacheOn && cache->window == context.window;
-    for (const BankerDragForm& spec : specs) {
-        Form form = BankerDragFormOf(spec, draws);
+    for (const BankerDragForm& shape : shapes) {
+        Form form = BankerDragFormOf(shape, draws);
         if (cacheFits) {
-            const auto found = cache->values.find(spec.Name());
+            const auto found = cache->values.find(shape.Name());
             if (found != cache->values.end()) {
-                form.presetRow = [spec, value = found->second, draws, window = context.window] {
-                    return CachedBankerDragRow(spec, value, *draws, window);
+                form.presetRow = [shape, value = found->second, draws, window = context.window] {
+                    return CachedBankerDragRow(shape, value, *draws, window);
                 };
             }
         }
@@ -273,9 +273,9 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
 }
 
 std::optional<Form> BankerDragDetailForm(const RunContext& context, std::string_view name) {
-    const auto spec = BankerDragFormFromName(name);
-    if (!spec) return std::nullopt;
-    return BankerDragFormOf(*spec, MasksOf(context.history));
+    const auto shape = BankerDragFormFromName(name);
+    if (!shape) return std::nullopt;
+    return BankerDragFormOf(*shape, MasksOf(context.history));
 }
 
 }  // namespace hd

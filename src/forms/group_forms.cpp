@@ -249,15 +249,15 @@ Carrier SetHitCarrier(DrawMasks draws, std::shared_ptr<const std::vector<NumberM
     return carrier;
 }
 
-Form SetHitFormOf(const SetHitForm& spec, DrawMasks draws,
+Form SetHitFormOf(const SetHitForm& shape, DrawMasks draws,
                   std::shared_ptr<const std::vector<NumberMask>> sets) {
     Form form;
-    form.name = spec.Name();
+    form.name = shape.Name();
     form.itemCount = sets->size();
     form.itemText = [sets](std::size_t item) { return MaskText((*sets)[item]); };
-    const std::int64_t count = GroupHitCount(spec.g, spec.range.lo, spec.range.hi);
+    const std::int64_t count = GroupHitCount(shape.g, shape.range.lo, shape.range.hi);
     form.comboCount = [count](std::size_t) { return count; };
-    form.carrier = SetHitCarrier(std::move(draws), std::move(sets), spec.g, spec.range);
+    form.carrier = SetHitCarrier(std::move(draws), std::move(sets), shape.g, shape.range);
     form.rules = SetSearchRules();
     return form;
 }
@@ -319,20 +319,20 @@ std::shared_ptr<const ZoneHits> ZoneHitsOf(const History& history) {
     return table;
 }
 
-Form HotColdFormOf(const HotColdForm& spec, std::shared_ptr<const ZoneHits> zones) {
+Form HotColdFormOf(const HotColdForm& shape, std::shared_ptr<const ZoneHits> zones) {
     Form form;
-    form.name = spec.Name(1);
+    form.name = shape.Name(1);
     ItemList items;
     for (int s = 1; s <= 15; ++s) {
         items.texts.push_back(zones->orders.empty()
                                   ? std::string()
-                                  : NumbersText(ZoneOf(zones->orders.back(), s, spec.g)));
-        items.counts.push_back(GroupHitCount(spec.g, spec.range.lo, spec.range.hi));
+                                  : NumbersText(ZoneOf(zones->orders.back(), s, shape.g)));
+        items.counts.push_back(GroupHitCount(shape.g, shape.range.lo, shape.range.hi));
     }
     SetItems(form, std::move(items));
-    const auto carries = [zones, spec](std::size_t item, std::size_t draw) {
-        const std::uint8_t hits = zones->At(draw, spec.g, item);
-        return hits != kNoZone && spec.range.lo <= hits && hits <= spec.range.hi;
+    const auto carries = [zones, shape](std::size_t item, std::size_t draw) {
+        const std::uint8_t hits = zones->At(draw, shape.g, item);
+        return hits != kNoZone && shape.range.lo <= hits && hits <= shape.range.hi;
     };
     form.carrier.carries = carries;
     form.carrier.carriedItems = [carries](std::size_t draw, std::vector<std::uint32_t>& items) {
@@ -340,7 +340,7 @@ Form HotColdFormOf(const HotColdForm& spec, std::shared_ptr<const ZoneHits> zone
             if (carries(s, draw)) items.push_back(s);
         }
     };
-    form.rowName = [spec](std::size_t item) { return spec.Name(static_cast<int>(item) + 1); };
+    form.rowName = [shape](std::size_t item) { return shape.Name(static_cast<int>(item) + 1); };
     form.rules.shownDue = ShownDue::CountTimesCurrentOmission;
     return form;
 }
@@ -358,15 +358,15 @@ Form PalaceFormOf(int hits, DrawMasks draws) {
 
 constexpr std::string_view kWindowPass = "分组";
 
-Form WindowFormOf(const WindowForm& spec, const std::vector<Ordering>& orderings, DrawMasks draws) {
+Form WindowFormOf(const WindowForm& shape, const std::vector<Ordering>& orderings, DrawMasks draws) {
     std::vector<std::vector<int>> windows;
     for (int s = 1; s <= 15; ++s)
-        windows.push_back(WindowOf(orderings[spec.ordering].numbers, s, spec.g));
+        windows.push_back(WindowOf(orderings[shape.ordering].numbers, s, shape.g));
     FormRules rules = SetSearchRules();
     rules.legendPass = kWindowPass;
-    return ListedSetsForm(spec.Name(orderings), windows,
-                          GroupHitCount(spec.g, spec.range.lo, spec.range.hi), std::move(draws),
-                          spec.range, rules);
+    return ListedSetsForm(shape.Name(orderings), windows,
+                          GroupHitCount(shape.g, shape.range.lo, shape.range.hi), std::move(draws),
+                          shape.range, rules);
 }
 
 }  // namespace
@@ -375,9 +375,9 @@ FamilyForms SetHitRunForms(const RunContext& context) {
     const DrawMasks draws = MasksOf(context.history);
     FamilyForms family;
     std::shared_ptr<const std::vector<NumberMask>> sets;
-    for (const SetHitForm& spec : SetHitForms()) {
-        if (!sets || NumbersIn((*sets)[0]) != spec.g) sets = SetsOfSize(spec.g);
-        family.forms.push_back(SetHitFormOf(spec, draws, sets));
+    for (const SetHitForm& shape : SetHitForms()) {
+        if (!sets || NumbersIn((*sets)[0]) != shape.g) sets = SetsOfSize(shape.g);
+        family.forms.push_back(SetHitFormOf(shape, draws, sets));
     }
     return family;
 }
@@ -385,8 +385,8 @@ FamilyForms SetHitRunForms(const RunContext& context) {
 FamilyForms HotColdRunForms(const RunContext& context) {
     const auto zones = ZoneHitsOf(context.history);
     FamilyForms family;
-    for (const HotColdForm& spec : HotColdForms())
-        family.forms.push_back(HotColdFormOf(spec, zones));
+    for (const HotColdForm& shape : HotColdForms())
+        family.forms.push_back(HotColdFormOf(shape, zones));
     return family;
 }
 
@@ -401,24 +401,24 @@ FamilyForms WindowRunForms(const RunContext& context) {
     const DrawMasks draws = MasksOf(context.history);
     const std::vector<Ordering> orderings = GroupOrderings(context.randomOrderings);
     FamilyForms family;
-    for (const WindowForm& spec : WindowForms())
-        family.forms.push_back(WindowFormOf(spec, orderings, draws));
+    for (const WindowForm& shape : WindowForms())
+        family.forms.push_back(WindowFormOf(shape, orderings, draws));
     return family;
 }
 
 std::optional<Form> NumberGroupDetailForm(const RunContext& context, std::string_view name) {
     if (const auto hits = PalaceHitsFromName(name))
         return PalaceFormOf(*hits, MasksOf(context.history));
-    if (const auto spec = HotColdFormFromName(name)) {
-        Form form = HotColdFormOf(*spec, ZoneHitsOf(context.history));
+    if (const auto shape = HotColdFormFromName(name)) {
+        Form form = HotColdFormOf(*shape, ZoneHitsOf(context.history));
         form.name = std::string(name);
         return form;
     }
-    if (const auto spec = SetHitFormFromName(name))
-        return SetHitFormOf(*spec, MasksOf(context.history), SetsOfSize(spec->g));
+    if (const auto shape = SetHitFormFromName(name))
+        return SetHitFormOf(*shape, MasksOf(context.history), SetsOfSize(shape->g));
     const std::vector<Ordering> orderings = GroupOrderings(context.randomOrderings);
-    if (const auto spec = WindowFormFromName(name, orderings))
-        return WindowFormOf(*spec, orderings, MasksOf(context.history));
+    if (const auto shape = WindowFormFromName(name, orderings))
+        return WindowFormOf(*shape, orderings, MasksOf(context.history));
     return std::nullopt;
 }
 

@@ -148,16 +148,16 @@ PositionalItems TwoMarkItems(int k, int a, int b) {
     return items;
 }
 
-Form PositionalForm(const PositionalSetForm& spec, const History& history) {
-    auto items = spec.positions.size() == 1
-                     ? OneMarkItems(spec.k, spec.positions[0])
-                     : TwoMarkItems(spec.k, spec.positions[0], spec.positions[1]);
+Form PositionalForm(const PositionalSetForm& shape, const History& history) {
+    auto items = shape.positions.size() == 1
+                     ? OneMarkItems(shape.k, shape.positions[0])
+                     : TwoMarkItems(shape.k, shape.positions[0], shape.positions[1]);
     auto masks =
         std::make_shared<const std::vector<std::array<std::uint16_t, 2>>>(std::move(items.masks));
     std::vector<std::size_t> at;
-    for (const int p : spec.positions) at.push_back(static_cast<std::size_t>(p - 1));
+    for (const int p : shape.positions) at.push_back(static_cast<std::size_t>(p - 1));
     Form form;
-    form.name = spec.Name();
+    form.name = shape.Name();
     form.carrier.carries = [&history, masks, at](std::size_t item, std::size_t draw) {
         const auto& sorted = history[draw].sorted;
         for (std::size_t i = 0; i < at.size(); ++i) {
@@ -171,8 +171,8 @@ Form PositionalForm(const PositionalSetForm& spec, const History& history) {
 
 FamilyForms PositionalRunForms(const RunContext& context, int marks) {
     FamilyForms family;
-    for (const auto& spec : PositionalSetForms(marks)) {
-        family.forms.push_back(PositionalForm(spec, context.history));
+    for (const auto& shape : PositionalSetForms(marks)) {
+        family.forms.push_back(PositionalForm(shape, context.history));
     }
     return family;
 }
@@ -254,9 +254,9 @@ std::optional<Form> ZoneHitDetailForm(const RunContext& context, std::string_vie
 }
 
 std::optional<Form> PositionalSetDetailForm(const RunContext& context, std::string_view name) {
-    const auto spec = PositionalSetFormFromName(name);
-    if (!spec) return std::nullopt;
-    return PositionalForm(*spec, context.history);
+    const auto shape = PositionalSetFormFromName(name);
+    if (!shape) return std::nullopt;
+    return PositionalForm(*shape, context.history);
 }
 
 // 出号再现1位 and 出号再现2位 are told apart by the fifth character.

@@ -206,7 +206,7 @@ class GroupSums {
 };
 
 // The item of every draw, -1 for none.
-DrawItems ItemOfEachDraw(const ValueForm& spec, const std::vector<std::int32_t>& itemOfValue,
+DrawItems ItemOfEachDraw(const ValueForm& shape, const std::vector<std::int32_t>& itemOfValue,
                          const History& history, GroupSums& sums) {
     const auto itemOf = [&](int value) {
         const auto v = static_cast<std::size_t>(value);
@@ -214,19 +214,19 @@ DrawItems ItemOfEachDraw(const ValueForm& spec, const std::vector<std::int32_t>&
     };
     // Sized once and stored by index: the loops below then run without a capacity check.
     DrawItems items(history.size());
-    if (spec.kind == ValueForm::Kind::Difference || spec.kind == ValueForm::Kind::Span) {
+    if (shape.kind == ValueForm::Kind::Difference || shape.kind == ValueForm::Kind::Span) {
         for (std::size_t t = 0; t < items.size(); ++t) {
-            items[t] = static_cast<DrawItems::value_type>(itemOf(spec.ValueOf(history.draws[t])));
+            items[t] = static_cast<DrawItems::value_type>(itemOf(shape.ValueOf(history.draws[t])));
         }
         return items;
     }
-    const bool remainderOfSum = spec.kind == ValueForm::Kind::SumRemainder;
+    const bool remainderOfSum = shape.kind == ValueForm::Kind::SumRemainder;
     std::array<DrawItems::value_type, 80> itemOfSum{};  // five numbers sum to 75 at most
     for (int sum = 0; sum < 80; ++sum) {
         itemOfSum[static_cast<std::size_t>(sum)] =
-            static_cast<DrawItems::value_type>(itemOf(remainderOfSum ? sum % spec.divisor : sum));
+            static_cast<DrawItems::value_type>(itemOf(remainderOfSum ? sum % shape.divisor : sum));
     }
-    const std::uint8_t* drawSum = sums.Of(spec.group, remainderOfSum ? 0 : spec.divisor).data();
+    const std::uint8_t* drawSum = sums.Of(shape.group, remainderOfSum ? 0 : shape.divisor).data();
     // Through plain pointers: a byte store may alias anything, so indexing the vector would
     // reload its bounds on every draw.
     DrawItems::value_type* out = items.data();
@@ -235,9 +235,9 @@ DrawItems ItemOfEachDraw(const ValueForm& spec, const std::vector<std::int32_t>&
     return items;
 }
 
-Form ValueFormOf(const ValueForm& spec, const std::vector<int>& values, const History& history,
+Form ValueFormOf(const ValueForm& shape, const std::vector<int>& values, const History& history,
                  GroupSums& sums, FormRules rules) {
-    const std::vector<std::int32_t> counts = spec.CountsByValue();
+    const std::vector<std::int32_t> counts = shape.CountsByValue();
     ItemList items;
     std::vector<std::int32_t> itemOfValue;
     for (std::size_t item = 0; item < values.size(); ++item) {
@@ -247,8 +247,8 @@ Form ValueFormOf(const ValueForm& spec, const std::vector<int>& values, const Hi
         if (itemOfValue.size() <= value) itemOfValue.resize(value + 1, -1);
         itemOfValue[value] = static_cast<std::int32_t>(item);
     }
-    return PartitionForm(spec.Name(), std::move(items),
-                         ItemOfEachDraw(spec, itemOfValue, history, sums), std::move(rules));
+    return PartitionForm(shape.Name(), std::move(items),
+                         ItemOfEachDraw(shape, itemOfValue, history, sums), std::move(rules));
 }
 
 FormRules SumRules(std::string_view pass) {
@@ -264,8 +264,8 @@ FormRules DifferenceRules() {
     return rules;
 }
 
-FormRules RulesOf(const ValueForm& spec) {
-    switch (spec.kind) {
+FormRules RulesOf(const ValueForm& shape) {
+    switch (shape.kind) {
         case ValueForm::Kind::SumRemainder:
             return SumRules("和除");
         case ValueForm::Kind::RemainderSum:
@@ -277,12 +277,12 @@ FormRules RulesOf(const ValueForm& spec) {
     return DifferenceRules();
 }
 
-FamilyForms RunFormsOf(const std::vector<ValueForm>& specs, const RunContext& context) {
+FamilyForms RunFormsOf(const std::vector<ValueForm>& shapes, const RunContext& context) {
     GroupSums sums(context.history);
     FamilyForms family;
-    for (const ValueForm& spec : specs) {
+    for (const ValueForm& shape : shapes) {
         family.forms.push_back(
-            ValueFormOf(spec, spec.RunValues(), context.history, sums, RulesOf(spec)));
+            ValueFormOf(shape, shape.RunValues(), context.history, sums, RulesOf(shape)));
     }
     return family;
 }
@@ -290,10 +290,10 @@ FamilyForms RunFormsOf(const std::vector<ValueForm>& specs, const RunContext& co
 }  // namespace
 
 FamilyForms SumRemainderRunForms(const RunContext& context) {
-    std::vector<ValueForm> specs = SumRemainderForms();
+    std::vector<ValueForm> shapes = SumRemainderForms();
     const std::vector<ValueForm> second = RemainderSumForms();
-    specs.insert(specs.end(), second.begin(), second.end());
-    return RunFormsOf(specs, context);
+    shapes.insert(shapes.end(), second.begin(), second.end());
+    return RunFormsOf(shapes, context);
 }
 
 FamilyForms DifferenceRunForms(const RunContext& context) {
@@ -305,10 +305,10 @@ FamilyForms SpanRunForms(const RunContext& context) {
 }
 
 std::optional<Form> ValueDetailForm(const RunContext& context, std::string_view name) {
-    const auto spec = ValueFormFromName(name);
-    if (!spec) return std::nullopt;
+    const auto shape = ValueFormFromName(name);
+    if (!shape) return std::nullopt;
     GroupSums sums(context.history);
-    return ValueFormOf(*spec, spec->DetailValues(), context.history, sums, RulesOf(*spec));
+    return ValueFormOf(*shape, shape->DetailValues(), context.history, sums, RulesOf(*shape));
 }
 
 }  // namespace hd

@@ -219,18 +219,18 @@ std::optional<ThreeWaySplit> ThreeWaySplitFromName(std::string_view name,
 
 namespace {
 
-Form PatternFormOf(const PatternForm& spec, const History& history) {
+Form PatternFormOf(const PatternForm& shape, const History& history) {
     ItemList items;
-    const std::vector<std::int32_t> counts = spec.Counts();
-    for (int item = 0; item < spec.ItemCount(); ++item) {
-        items.texts.push_back(spec.ItemText(item));
+    const std::vector<std::int32_t> counts = shape.Counts();
+    for (int item = 0; item < shape.ItemCount(); ++item) {
+        items.texts.push_back(shape.ItemText(item));
         items.counts.push_back(counts.at(static_cast<std::size_t>(item)));
     }
     DrawItems itemOfDraw;
     itemOfDraw.reserve(history.size());
     for (const Draw& draw : history.draws)
-        itemOfDraw.push_back(static_cast<DrawItems::value_type>(spec.ItemOf(draw)));
-    return PartitionForm(spec.Name(), std::move(items), std::move(itemOfDraw));
+        itemOfDraw.push_back(static_cast<DrawItems::value_type>(shape.ItemOf(draw)));
+    return PartitionForm(shape.Name(), std::move(items), std::move(itemOfDraw));
 }
 
 Form ThreeWaySplitFormOf(const ThreeWaySplit& split, const History& history) {
@@ -255,8 +255,8 @@ Form ThreeWaySplitFormOf(const ThreeWaySplit& split, const History& history) {
 
 FamilyForms PatternRunForms(const RunContext& context) {
     FamilyForms family;
-    for (const PatternForm& spec : PatternForms()) {
-        family.forms.push_back(PatternFormOf(spec, context.history));
+    for (const PatternForm& shape : PatternForms()) {
+        family.forms.push_back(PatternFormOf(shape, context.history));
     }
     return family;
 }
@@ -270,9 +270,9 @@ FamilyForms ThreeWaySplitRunForms(const RunContext& context) {
 }
 
 std::optional<Form> PatternDetailForm(const RunContext& context, std::string_view name) {
-    const auto spec = PatternFormFromName(name);
-    if (!spec) return std::nullopt;
-    return PatternFormOf(*spec, context.history);
+    const auto shape = PatternFormFromName(name);
+    if (!shape) return std::nullopt;
+    return PatternFormOf(*shape, context.history);
 }
 
 std::optional<Form> ThreeWaySplitDetailForm(const RunContext& context, std::string_view name) {

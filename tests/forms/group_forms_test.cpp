@@ -140,15 +140,15 @@ TEST(GroupForms, SetHitCarriersListExactlyTheSetsInRange) {
     const History history = GenerateHistory(12, 5);
     const RunContext context{history};
     const FamilyForms family = SetHitRunForms(context);
-    const std::vector<SetHitForm> specs = SetHitForms();
-    ASSERT_EQ(family.forms.size(), specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    const std::vector<SetHitForm> shapes = SetHitForms();
+    ASSERT_EQ(family.forms.size(), shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
         const Form& form = family.forms[i];
-        EXPECT_EQ(form.name, specs[i].Name());
-        EXPECT_EQ(form.itemCount, static_cast<std::size_t>(Choose(15, specs[i].g)));
+        EXPECT_EQ(form.name, shapes[i].Name());
+        EXPECT_EQ(form.itemCount, static_cast<std::size_t>(Choose(15, shapes[i].g)));
         EXPECT_EQ(form.comboCount(0),
-                  GroupHitCount(specs[i].g, specs[i].range.lo, specs[i].range.hi));
-        ExpectCarrierMatchesItemTexts(form, history, specs[i].range);
+                  GroupHitCount(shapes[i].g, shapes[i].range.lo, shapes[i].range.hi));
+        ExpectCarrierMatchesItemTexts(form, history, shapes[i].range);
     }
     EXPECT_EQ(family.forms[0].itemText(0), "01 ");
     EXPECT_EQ(family.forms.back().itemText(family.forms.back().itemCount - 1),
@@ -160,10 +160,10 @@ TEST(GroupForms, WindowAndPalaceCarriersFollowTheirSets) {
     RunContext context{history};
     context.randomOrderings[4] = "03 01 02 05 04 06 07 08 09 10 11 12 13 14 15 ";
     const FamilyForms windows = WindowRunForms(context);
-    const std::vector<WindowForm> specs = WindowForms();
-    ASSERT_EQ(windows.forms.size(), specs.size());
-    for (std::size_t i = 0; i < specs.size(); i += 7) {
-        ExpectCarrierMatchesItemTexts(windows.forms[i], history, specs[i].range);
+    const std::vector<WindowForm> shapes = WindowForms();
+    ASSERT_EQ(windows.forms.size(), shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); i += 7) {
+        ExpectCarrierMatchesItemTexts(windows.forms[i], history, shapes[i].range);
     }
     const FamilyForms palaces = PalaceRunForms(context);
     ASSERT_EQ(palaces.forms.size(), 5u);
@@ -180,21 +180,21 @@ TEST(GroupForms, HotColdZonesComeFromTheOrderBeforeEachDraw) {
     const RunContext context{history};
     const std::vector<TemperatureOrder> orders = TemperatureOrders(history);
     const FamilyForms family = HotColdRunForms(context);
-    const std::vector<HotColdForm> specs = HotColdForms();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    const std::vector<HotColdForm> shapes = HotColdForms();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
         const Form& form = family.forms[i];
-        const HotColdForm& spec = specs[i];
+        const HotColdForm& shape = shapes[i];
         for (std::size_t s = 0; s < 15; ++s) {
             const int start = static_cast<int>(s) + 1;
-            ASSERT_EQ(form.rowName(s), spec.Name(start));
+            ASSERT_EQ(form.rowName(s), shape.Name(start));
             // The row shows the zone that applies to the next draw.
-            ASSERT_EQ(form.itemText(s), NumbersText(ZoneOf(orders.back(), start, spec.g)));
+            ASSERT_EQ(form.itemText(s), NumbersText(ZoneOf(orders.back(), start, shape.g)));
             ASSERT_FALSE(form.carrier.carries(s, 0)) << "the first draw has no earlier order";
             for (std::size_t t = 1; t < history.size(); ++t) {
-                const NumberMask zone = MaskOf(NumbersText(ZoneOf(orders[t - 1], start, spec.g)));
+                const NumberMask zone = MaskOf(NumbersText(ZoneOf(orders[t - 1], start, shape.g)));
                 const int hits = HitCount(history[t].mask, zone);
                 ASSERT_EQ(form.carrier.carries(s, t),
-                          spec.range.lo <= hits && hits <= spec.range.hi)
+                          shape.range.lo <= hits && hits <= shape.range.hi)
                     << form.rowName(s) << " draw " << t;
             }
         }
