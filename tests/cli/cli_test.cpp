@@ -11,6 +11,7 @@
 #include "store/catalogue.h"
 #include "store/ini.h"
 #include "store/text_codec.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
@@ -37,16 +38,9 @@ Outcome Cli(const std::string& arguments) {
 
 class CliTest : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hd_cli_test_" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Dir() const { return "--dir '" + dir_.string() + "'"; }
-    std::filesystem::path dir_;
+    testing_support::ScratchFolder scratch_{"hd_cli"};
+    const std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(CliTest, SampleStatsAndDetailEndToEnd) {

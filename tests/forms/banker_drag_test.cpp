@@ -13,6 +13,7 @@
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "tables/count_tables.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
@@ -196,14 +197,6 @@ TEST(BankerDragCache, LegendHelpers) {
 
 class BankerDragRuns : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hd_banker_drag_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        cache_ = dir_ / "增量.ini";
-    }
     std::vector<StatisticsRow> Run(const History& history, long long window,
                                    bool withCache = true) {
         RunContext context{history};
@@ -213,8 +206,9 @@ class BankerDragRuns : public ::testing::Test {
         for (auto& row : rows) row.orderKey.clear();
         return rows;
     }
-    fs::path dir_;
-    fs::path cache_;
+    testing_support::ScratchFolder scratch_{"hd_banker_drag"};
+    const fs::path dir_ = scratch_.path();
+    const fs::path cache_ = dir_ / "增量.ini";
 };
 
 // A history long enough for the small banker/drag forms to have rows.

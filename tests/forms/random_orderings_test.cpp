@@ -8,18 +8,12 @@
 
 #include "store/ini.h"
 #include "store/text_codec.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FreshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("hd_orderings_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 void ExpectOrderingLayout(const std::string& ordering) {
     ASSERT_EQ(ordering.size(), 45u) << ordering;
@@ -61,7 +55,7 @@ TEST(RandomOrderings, EveryNumberIsEquallyLikelyInEverySlot) {
 }
 
 TEST(RandomOrderings, WritingKeepsOtherKeysAndStoresTenFreshOrderings) {
-    const fs::path dir = FreshFolder("write");
+    const testing_support::ScratchFolder dir("hd_orderings");
     const fs::path settings = dir / "sz.ini";
     ASSERT_TRUE(WriteTextFile(settings, "[s]\r\nt3=4\r\n随1=old\r\n[x]\r\ny=1\r\n"));
 
@@ -76,7 +70,7 @@ TEST(RandomOrderings, WritingKeepsOtherKeysAndStoresTenFreshOrderings) {
 }
 
 TEST(RandomOrderings, AFailedWriteIsReportedAndChangesNothing) {
-    const fs::path dir = FreshFolder("fail");
+    const testing_support::ScratchFolder dir("hd_orderings");
     const fs::path missingFolder = dir / "absent" / "sz.ini";
     const WriteResult result = WriteRandomOrderings(missingFolder);
     EXPECT_FALSE(result.ok);

@@ -8,6 +8,7 @@
 #include "stats_test_support.h"
 #include "store/catalogue.h"
 #include "store/sample_history.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
@@ -128,8 +129,8 @@ TEST(DetailViewTest, RepeatPairsShowCountTimesCurrentOmission) {
 }
 
 TEST(DetailViewTest, ViewsOfOneClick) {
-    const auto dir = std::filesystem::temp_directory_path() / "hd_detail_view_test";
-    std::filesystem::remove_all(dir);
+    const testing_support::ScratchFolder scratch("hd_detail_view");
+    const auto dir = scratch / "app";
     const auto history = GenerateHistory(50, 4);
     RunContext context{history};
     const auto summary = files::In(dir, files::kSummaryFile);

@@ -8,6 +8,7 @@
 #include "store/catalogue.h"
 #include "store/sample_history.h"
 #include "store/text_codec.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
@@ -171,8 +172,8 @@ TEST(RunTest, OutputDoesNotDependOnTheThreads) {
 }
 
 TEST(RunTest, SummaryFileIsGbkWithCrLfAndAFailedWriteIsReported) {
-    const auto dir = std::filesystem::temp_directory_path() / "hd_run_test_summary";
-    std::filesystem::remove_all(dir);
+    const testing_support::ScratchFolder scratch("hd_run");
+    const auto dir = scratch / "app";
     std::vector<StatisticsRow> rows(2);
     rows[0] = {"", "连号状态", "100", "2640", "1320", "3", "2", "2★★3★2", "00002"};
     rows[1] = {"", "空区形态", "03-05", "0", "256", "1", "0", "9★", "00001"};

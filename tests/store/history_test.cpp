@@ -1,11 +1,13 @@
+#include "store/history.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "store/catalogue.h"
-#include "store/history.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
@@ -52,12 +54,23 @@ TEST(HistoryLoader, StopsAYearAtAMalformedDrawAndReportsIt) {
         std::size_t loaded;
     };
     const Case cases[] = {
-        {"2026=0102030405" "0102031605" "0607080910", 1},  // 16 out of range
-        {"2026=0102030405" "0102030400" "0607080910", 1},  // 00 out of range
-        {"2026=0102030405" "0102020405" "0607080910", 1},  // repeated number
-        {"2026=0102030405" "01020x0405", 1},               // not a digit
-        {"2026=0102031605\r\n2027=0102030405", 1},         // next year still loads
-        {"20x6=0102030405\r\n2027=0102030405", 1},         // key that is no year
+        {"2026=0102030405"
+         "0102031605"
+         "0607080910",
+         1},  // 16 out of range
+        {"2026=0102030405"
+         "0102030400"
+         "0607080910",
+         1},  // 00 out of range
+        {"2026=0102030405"
+         "0102020405"
+         "0607080910",
+         1},  // repeated number
+        {"2026=0102030405"
+         "01020x0405",
+         1},                                        // not a digit
+        {"2026=0102031605\r\n2027=0102030405", 1},  // next year still loads
+        {"20x6=0102030405\r\n2027=0102030405", 1},  // key that is no year
     };
     for (const auto& c : cases) {
         auto load = ParseHistoryBody(c.body);
@@ -83,21 +96,21 @@ TEST(ManualEntry, AcceptsOnlyWellFormedNextDraws) {
     };
     const Case cases[] = {
         {"2026042 07 01 12 03 09 ", O::Accepted},
-        {"2027001 01 02 03 04 05 ", O::Accepted},   // first draw of a later year
+        {"2027001 01 02 03 04 05 ", O::Accepted},  // first draw of a later year
         {"2030001 01 02 03 04 05 ", O::Accepted},
         {"", O::Cancelled},
-        {"2026042 07 01 12 03 09", O::Refused},     // 22 characters
-        {"2026042 07 01 12 03 09  ", O::Refused},   // 24 characters
+        {"2026042 07 01 12 03 09", O::Refused},    // 22 characters
+        {"2026042 07 01 12 03 09  ", O::Refused},  // 24 characters
         {"2026042 7 01 12 03 09 ", O::Refused},
-        {"2026042 07 01 12 03 16 ", O::Refused},    // out of range
+        {"2026042 07 01 12 03 16 ", O::Refused},  // out of range
         {"2026042 00 01 12 03 09 ", O::Refused},
-        {"2026042 07 01 12 07 09 ", O::Refused},    // repeated
-        {"2026043 07 01 12 03 09 ", O::Refused},    // skips a period
-        {"2026041 07 01 12 03 09 ", O::Refused},    // repeats the newest
-        {"2027002 07 01 12 03 09 ", O::Refused},    // later year but not its first draw
-        {"2025001 07 01 12 03 09 ", O::Refused},    // earlier year
+        {"2026042 07 01 12 07 09 ", O::Refused},  // repeated
+        {"2026043 07 01 12 03 09 ", O::Refused},  // skips a period
+        {"2026041 07 01 12 03 09 ", O::Refused},  // repeats the newest
+        {"2027002 07 01 12 03 09 ", O::Refused},  // later year but not its first draw
+        {"2025001 07 01 12 03 09 ", O::Refused},  // earlier year
         {"2026042,07,01,12,03,09,", O::Refused},
-        {"202604２ 07 01 12 03 09 ", O::Refused},    // wide digit
+        {"202604２ 07 01 12 03 09 ", O::Refused},  // wide digit
     };
     for (const auto& c : cases) {
         auto entry = CheckManualEntry(c.answer, h);
@@ -114,16 +127,9 @@ TEST(ManualEntry, AcceptsOnlyWellFormedNextDraws) {
 }
 
 class StoreFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hd_store_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        store_ = dir_ / "hd15x5data.h";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_, store_;
+  protected:
+    testing_support::ScratchFolder scratch_{"hd_store"};
+    const fs::path store_ = scratch_ / "hd15x5data.h";
 };
 
 TEST_F(StoreFile, AppendedDrawsReloadWithTheirPeriods) {
@@ -137,8 +143,7 @@ TEST_F(StoreFile, AppendedDrawsReloadWithTheirPeriods) {
     h = LoadHistoryStore(store_).history;
     entry = CheckManualEntry("2027001 02 04 06 08 10 ", h);
     ASSERT_TRUE(AppendDrawToStore(store_, entry.draw));
-    EXPECT_EQ(ReadWholeFile(store_),
-              "[h]\r\n2026=01020304050103091215\r\n2027=0204060810\r\n");
+    EXPECT_EQ(ReadWholeFile(store_), "[h]\r\n2026=01020304050103091215\r\n2027=0204060810\r\n");
     EXPECT_EQ(Periods(LoadHistoryStore(store_).history),
               (std::vector<std::string>{"2026001", "2026002", "2027001"}));
 }

@@ -1,9 +1,11 @@
+#include "store/ini.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "store/ini.h"
 #include "store/text_codec.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
@@ -11,19 +13,14 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hd_ini_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+  protected:
     fs::path File(const char* name) const { return dir_ / name; }
-    void Put(const fs::path& p, std::string_view bytes) const { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
+    void Put(const fs::path& p, std::string_view bytes) const {
+        ASSERT_TRUE(WriteFileAtomic(p, bytes));
+    }
     std::string Bytes(const fs::path& p) const { return ReadFileBytes(p).value_or("<missing>"); }
-    fs::path dir_;
+    testing_support::ScratchFolder scratch_{"hd_ini"};
+    const fs::path dir_ = scratch_.path();
 };
 
 struct KeyCase {
@@ -35,15 +32,15 @@ struct KeyCase {
 
 TEST(IniKeyFromText, FollowsTheReadersRules) {
     const KeyCase cases[] = {
-        {"[s]\r\nt3=5", "s", "t3", "5"},                            // last line, no CR LF
-        {"[s]\r\nt3=5\r\nc1=1\r\nc3=0", "s", "t3", "5"},            // later lines not taken
-        {"[s]\r\nt31=7\r\n", "s", "t3", ""},                        // "=" must follow at once
-        {"[s]\r\nt3=5\r\n", "S", "t3", ""},                         // case matters
-        {"[s]\r\nt3 =5\r\n", "s", "t3", ""},                        // blank before "="
-        {"[s]\r\nt3= 5 \r\n", "s", "t3", " 5 "},                    // blanks kept in values
-        {"[a]\r\nx=1\r\n[s]\r\nc1=1\r\n", "s", "x", ""},            // key of an earlier section
-        {"[s]\r\nc1=1\r\n[t]\r\nx=2\r\n", "s", "x", ""},            // key of a later section
-        {"[s]\r\nx=1\r\nx=2\r\n", "s", "x", "1"},                   // first line wins
+        {"[s]\r\nt3=5", "s", "t3", "5"},                  // last line, no CR LF
+        {"[s]\r\nt3=5\r\nc1=1\r\nc3=0", "s", "t3", "5"},  // later lines not taken
+        {"[s]\r\nt31=7\r\n", "s", "t3", ""},              // "=" must follow at once
+        {"[s]\r\nt3=5\r\n", "S", "t3", ""},               // case matters
+        {"[s]\r\nt3 =5\r\n", "s", "t3", ""},              // blank before "="
+        {"[s]\r\nt3= 5 \r\n", "s", "t3", " 5 "},          // blanks kept in values
+        {"[a]\r\nx=1\r\n[s]\r\nc1=1\r\n", "s", "x", ""},  // key of an earlier section
+        {"[s]\r\nc1=1\r\n[t]\r\nx=2\r\n", "s", "x", ""},  // key of a later section
+        {"[s]\r\nx=1\r\nx=2\r\n", "s", "x", "1"},         // first line wins
         {"", "s", "x", ""},
         {"[s]\r\n随1=01 02 \r\n", "s", "随1", "01 02 "},
     };
@@ -137,8 +134,7 @@ TEST_F(TempFolder, InterruptedWriteLeavesTheOldFileIntact) {
     EXPECT_FALSE(WriteFileAtomic(blocked, "new"));
     EXPECT_TRUE(fs::is_directory(blocked));
     for (const auto& entry : fs::directory_iterator(dir_)) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
-            << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
     EXPECT_EQ(Bytes(f), "[h]\r\n2026=0102030405\r\n");
 }
@@ -150,10 +146,9 @@ TEST(LeadingNumber, ReadsTheLongestNumericPrefix) {
         long long integer;
     };
     const Case cases[] = {
-        {"5", 5, 5},        {"  12abc", 12, 12}, {"-2", -2, -2},   {"2.5", 2.5, 2},
-        {"3.5", 3.5, 4},    {"0.4", 0.4, 0},     {"-2.5", -2.5, -2}, {"abc", 0, 0},
-        {"", 0, 0},         {".5", 0.5, 0},      {"1.5x", 1.5, 2}, {"+7", 7, 7},
-        {"12 34", 12, 12},  {"-", 0, 0},         {"1e3", 1, 1},
+        {"5", 5, 5},      {"  12abc", 12, 12}, {"-2", -2, -2},    {"2.5", 2.5, 2}, {"3.5", 3.5, 4},
+        {"0.4", 0.4, 0},  {"-2.5", -2.5, -2},  {"abc", 0, 0},     {"", 0, 0},      {".5", 0.5, 0},
+        {"1.5x", 1.5, 2}, {"+7", 7, 7},        {"12 34", 12, 12}, {"-", 0, 0},     {"1e3", 1, 1},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.number) << c.text;

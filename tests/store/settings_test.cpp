@@ -6,6 +6,7 @@
 
 #include "store/catalogue.h"
 #include "store/ini.h"
+#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
@@ -14,19 +15,11 @@ namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hd_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = dir_ / "sz.ini";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     void Write(std::string_view text) { ASSERT_TRUE(WriteTextFile(path_, text)); }
 
-    fs::path dir_;
-    fs::path path_;
+    testing_support::ScratchFolder scratch_{"hd_settings"};
+    const fs::path dir_ = scratch_.path();
+    const fs::path path_ = dir_ / "sz.ini";
 };
 
 TEST(FramePosition, OnlyTwoFieldsPlaceAFrame) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "test_support/scratch_folder.h"
+
 namespace hd {
 namespace {
 
@@ -36,7 +38,8 @@ TEST(ViewState, TooShortTextIsNoSavedView) {
 }
 
 TEST(ViewState, RoundTripsThroughTheFile) {
-    const auto path = std::filesystem::temp_directory_path() / "hd_view_state_round_trip";
+    const testing_support::ScratchFolder scratch("hd_view_state");
+    const auto path = scratch / "data";
     ViewState state;
     state.cutoffText = "统计截止期号：2026041";
     state.formText = "当前显示项目：全部形态 共1条";
