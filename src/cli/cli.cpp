@@ -29,10 +29,16 @@ constexpr const char* kUsage =
     "      nine \"|\"-joined fields per line\n"
     "  sample --draws COUNT [--seed S] [--force]\n"
     "      write a generated draw history to APPDIR (an existing one only with --force)\n"
+    "  add \"PERIOD NN NN NN NN NN \"\n"
+    "      enter one draw by hand, as the window's manual entry takes it\n"
+    "      (e.g. \"2026042 07 01 12 03 09 \"), with the same checks\n"
     "\n"
     "APPDIR defaults to the program's folder. N defaults to the stored setting \"t3\", else 1.\n"
     "--threads 0 (the default) uses every core; the output is the same for any K.\n"
-    "--no-cache neither reads nor writes the banker/drag cache data/增量.ini.\n";
+    "--no-cache neither reads nor writes the banker/drag cache data/增量.ini.\n"
+    "\n"
+    "exit status: 0 done, 1 refused or failed, 2 bad arguments, 3 done with warnings\n"
+    "(forms left out of a run: the warnings go to standard error).\n";
 
 // The command line cut into the command, its one positional word and its options.
 struct CommandLine {
@@ -127,18 +133,29 @@ bool FolderExists(const CommandLine& line, std::ostream& err) {
     return false;
 }
 
-// The history of the folder; what the loader had to skip is shown, the rest is used.
-History LoadHistory(const CommandLine& line, std::ostream& err) {
+// The history of the folder; what the loader had to skip is shown, the rest is used. nullopt
+// (said on err) when the store exists but cannot be read.
+std::optional<History> LoadHistory(const CommandLine& line, std::ostream& err) {
     auto load = LoadHistoryStore(files::In(line.appDir, files::kHistoryStore));
+    if (load.unreadable) {
+        err << "hd15x5-cli: " << *load.unreadable << '\n';
+        return std::nullopt;
+    }
     for (const auto& problem : load.problems) err << "hd15x5-cli: history: " << problem << '\n';
     return std::move(load.history);
+}
+
+// Warnings of a run on err; the exit status says whether there were any.
+int ReportWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
+    for (const auto& warning : warnings) err << "hd15x5-cli: " << warning << '\n';
+    return warnings.empty() ? kOk : kWarnings;
 }
 
 RunContext ContextFor(const CommandLine& line, const History& history, long long window,
                       unsigned threads) {
     RunContext context{history};
     context.window = window;
-    context.randomOrderings = ReadRandomOrderings(files::In(line.appDir, files::kSettingsFile));
+    UseStoredOrderings(context, files::In(line.appDir, files::kSettingsFile));
     if (!line.options.contains("--no-cache")) {
         context.bankerDragCache = files::In(line.appDir, files::kBankerDragCache);
     }
@@ -148,17 +165,16 @@ RunContext ContextFor(const CommandLine& line, const History& history, long long
 
 // The random 三分 and 分组 forms read ten stored orderings. Like the desktop program at start,
 // make them when "随1" is missing, so that both give the same rows for the same folder.
-void EnsureRandomOrderings(const CommandLine& line, std::ostream& out, std::ostream& err) {
+// A failure to save them is a warning of the run.
+std::optional<std::string> EnsureRandomOrderings(const CommandLine& line, std::ostream& out) {
     const auto settings = files::In(line.appDir, files::kSettingsFile);
-    if (!ReadRandomOrderings(settings)[0].empty()) return;
+    if (!ReadRandomOrderings(settings)[0].empty()) return std::nullopt;
     std::error_code error;
     std::filesystem::create_directories(settings.parent_path(), error);
     const auto written = WriteRandomOrderings(settings);
-    if (!written) {
-        err << "hd15x5-cli: 随机分组未能保存：" << written.error << '\n';
-        return;
-    }
+    if (!written) return "随机分组未能保存：" + written.error;
     out << "生成随机分组 随1-随10：" << settings.string() << '\n';
+    return std::nullopt;
 }
 
 int Stats(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -172,19 +188,22 @@ int Stats(const CommandLine& line, std::ostream& out, std::ostream& err) {
     if (!FolderExists(line, err)) return kFailed;
 
     const auto start = WallClock::now();
-    const History history = LoadHistory(line, err);
+    const auto loaded = LoadHistory(line, err);
+    if (!loaded) return kFailed;
+    const History& history = *loaded;
     const auto window = OmissionWindowFromText(WindowText(line));
     if (auto refusal = RunRefusal(history, window)) {
         err << *refusal << '\n';
         return kFailed;
     }
-    EnsureRandomOrderings(line, out, err);
-    const auto result = RunStatistics(ContextFor(line, history, window, *threads));
+    const auto orderingsNotSaved = EnsureRandomOrderings(line, out);
+    auto result = RunStatistics(ContextFor(line, history, window, *threads));
     if (result.refusal) {
         err << *result.refusal << '\n';
         return kFailed;
     }
-    for (const auto& warning : result.warnings) err << "hd15x5-cli: " << warning << '\n';
+    if (orderingsNotSaved) result.warnings.insert(result.warnings.begin(), *orderingsNotSaved);
+    const int status = ReportWarnings(result.warnings, err);
     const auto written = WriteSummaryFile(line.appDir, result.rows);
     if (!written) {
         err << "hd15x5-cli: the summary file could not be written: " << written.error << '\n';
@@ -194,7 +213,7 @@ int Stats(const CommandLine& line, std::ostream& out, std::ostream& err) {
         << "写入 " << result.rows.size() << " 行："
         << files::In(line.appDir, files::kSummaryFile).string() << '\n'
         << "统计用时：" << ElapsedText(start, WallClock::now()) << '\n';
-    return kOk;
+    return status;
 }
 
 int Detail(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -219,7 +238,13 @@ int Detail(const CommandLine& line, std::ostream& out, std::ostream& err) {
         for (const auto& row : rows) out << JoinRow(row) << '\n';
         return kOk;
     }
-    const History history = LoadHistory(line, err);
+    const auto loaded = LoadHistory(line, err);
+    if (!loaded) return kFailed;
+    const History& history = *loaded;
+    if (history.empty()) {
+        err << kEmptyHistoryRunMessage << '\n';
+        return kFailed;
+    }
     const auto context = ContextFor(line, history, LeadingInteger(windowText), *threads);
     const auto form = DetailFormFor(context, selected);
     if (!form) {
@@ -228,13 +253,18 @@ int Detail(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     // Rows go out as they are made: the largest forms list hundreds of thousands of items.
     std::string text;
-    ForEachDetailRow(*form, context, [&](const StatisticsRow& row) {
-        text.clear();
-        AppendJoinedRow(text, row);
-        text += '\n';
-        out << text;
-    });
-    return kOk;
+    try {
+        ForEachDetailRow(*form, context, [&](const StatisticsRow& row) {
+            text.clear();
+            AppendJoinedRow(text, row);
+            text += '\n';
+            out << text;
+        });
+    } catch (const std::exception& error) {
+        err << "hd15x5-cli: the item list of " << selected << " failed: " << error.what() << '\n';
+        return kFailed;
+    }
+    return ReportWarnings(context.warnings, err);
 }
 
 int Sample(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -278,6 +308,32 @@ int Sample(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
+int Add(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (!OnlyOptions(line, {}, err)) return kBadUsage;
+    if (line.words.size() != 1 || line.words[0].empty()) {
+        err << "hd15x5-cli: add takes the draw as one word, e.g. \"2026042 07 01 12 03 09 \"\n";
+        return kBadUsage;
+    }
+    if (!FolderExists(line, err)) return kFailed;
+    const auto history = LoadHistory(line, err);
+    if (!history) return kFailed;
+    const ManualEntry entry = CheckManualEntry(line.words[0], *history);
+    if (entry.outcome != ManualEntry::Outcome::Accepted) {
+        err << entry.message << '\n';
+        return kFailed;
+    }
+    const auto store = files::In(line.appDir, files::kHistoryStore);
+    std::error_code error;
+    std::filesystem::create_directories(store.parent_path(), error);
+    const WriteResult written = AppendDrawToStore(store, entry.draw);
+    if (!written) {
+        err << "开奖数据未能保存，未作任何改动：" << written.error << '\n';
+        return kFailed;
+    }
+    out << "录入 " << entry.draw.PeriodText() << " " << entry.draw.NumberText() << '\n';
+    return kOk;
+}
+
 }  // namespace
 
 int Main(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -292,6 +348,7 @@ int Main(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     if (line->command == "stats") return Stats(*line, out, err);
     if (line->command == "detail") return Detail(*line, out, err);
     if (line->command == "sample") return Sample(*line, out, err);
+    if (line->command == "add") return Add(*line, out, err);
     if (line->command.empty()) {
         err << kUsage;
     } else {

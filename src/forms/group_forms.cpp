@@ -172,7 +172,7 @@ std::vector<Ordering> GroupOrderings(const RandomOrderings& random) {
     }
     for (int n = 1; n <= kRandomOrderingCount; ++n) {
         orderings.push_back(
-            {"随机" + std::to_string(n), NumbersOf(random[static_cast<std::size_t>(n - 1)])});
+            {"随机" + std::to_string(n), NumbersOf(random[static_cast<std::size_t>(n - 1)]), n});
     }
     return orderings;
 }
@@ -358,7 +358,8 @@ Form PalaceFormOf(int hits, DrawMasks draws) {
 
 constexpr std::string_view kWindowPass = "分组";
 
-Form WindowFormOf(const WindowForm& shape, const std::vector<Ordering>& orderings, DrawMasks draws) {
+Form WindowFormOf(const WindowForm& shape, const std::vector<Ordering>& orderings,
+                  DrawMasks draws) {
     std::vector<std::vector<int>> windows;
     for (int s = 1; s <= 15; ++s)
         windows.push_back(WindowOf(orderings[shape.ordering].numbers, s, shape.g));
@@ -401,8 +402,10 @@ FamilyForms WindowRunForms(const RunContext& context) {
     const DrawMasks draws = MasksOf(context.history);
     const std::vector<Ordering> orderings = GroupOrderings(context.randomOrderings);
     FamilyForms family;
-    for (const WindowForm& shape : WindowForms())
+    for (const WindowForm& shape : WindowForms()) {
+        if (OrderingLeftOut(context, orderings[shape.ordering].randomOrdering)) continue;
         family.forms.push_back(WindowFormOf(shape, orderings, draws));
+    }
     return family;
 }
 
@@ -417,7 +420,8 @@ std::optional<Form> NumberGroupDetailForm(const RunContext& context, std::string
     if (const auto shape = SetHitFormFromName(name))
         return SetHitFormOf(*shape, MasksOf(context.history), SetsOfSize(shape->g));
     const std::vector<Ordering> orderings = GroupOrderings(context.randomOrderings);
-    if (const auto shape = WindowFormFromName(name, orderings))
+    const auto shape = WindowFormFromName(name, orderings);
+    if (shape && !OrderingLeftOut(context, orderings[shape->ordering].randomOrdering))
         return WindowFormOf(*shape, orderings, MasksOf(context.history));
     return std::nullopt;
 }

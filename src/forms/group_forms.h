@@ -75,6 +75,7 @@ std::optional<int> PalaceHitsFromName(std::string_view name);
 struct Ordering {
     std::string label;         // "隔3" or "随机3"
     std::vector<int> numbers;  // up to fifteen, in ordering order
+    int randomOrdering = 0;    // n of 随n for a stored ordering, 0 for a fixed one
 };
 // 隔1..隔10, then 随机1..随机10 from the stored orderings.
 std::vector<Ordering> GroupOrderings(const RandomOrderings& random);

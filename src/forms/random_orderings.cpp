@@ -64,12 +64,13 @@ std::string RandomOrderingKey(int n) {
 WriteResult WriteRandomOrderings(const std::filesystem::path& settingsFile) {
     std::mt19937_64 rng = SeededGenerator();
     const RandomOrderings orderings = MakeRandomOrderings(rng);
-    std::string text = ReadTextFile(settingsFile);
-    for (int n = 1; n <= kRandomOrderingCount; ++n) {
-        text = IniTextWithKey(text, keys::kSettingsSection, RandomOrderingKey(n),
-                              orderings[static_cast<std::size_t>(n - 1)]);
-    }
-    return WriteTextFile(settingsFile, text);
+    return RewriteTextFile(settingsFile, [&](std::string text) {
+        for (int n = 1; n <= kRandomOrderingCount; ++n) {
+            text = IniTextWithKey(text, keys::kSettingsSection, RandomOrderingKey(n),
+                                  orderings[static_cast<std::size_t>(n - 1)]);
+        }
+        return text;
+    });
 }
 
 WriteResult 随机分组(const std::filesystem::path& settingsFile) {
@@ -87,6 +88,53 @@ RandomOrderings RandomOrderingsFromSettingsText(std::string_view settingsText) {
 
 RandomOrderings ReadRandomOrderings(const std::filesystem::path& settingsFile) {
     return RandomOrderingsFromSettingsText(ReadTextFile(settingsFile));
+}
+
+bool IsValidOrdering(std::string_view ordering) {
+    if (ordering.size() != 3 * 15) return false;
+    unsigned seen = 0;
+    for (std::size_t at = 0; at < ordering.size(); at += 3) {
+        const char tens = ordering[at], ones = ordering[at + 1];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9' || ordering[at + 2] != ' ')
+            return false;
+        const int n = (tens - '0') * 10 + (ones - '0');
+        if (n < 1 || n > 15 || (seen & (1u << n))) return false;
+        seen |= 1u << n;
+    }
+    return true;
+}
+
+RunOrderings CheckedRunOrderings(const RandomOrderings& stored) {
+    RunOrderings run;
+    for (int n = 1; n <= kRandomOrderingCount; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        if (stored[i].empty() || IsValidOrdering(stored[i])) {
+            run.orderings[i] = stored[i];
+            continue;
+        }
+        run.leftOut[i] = true;
+        run.warnings.push_back("设置中的随机分组“" + RandomOrderingKey(n) +
+                               "”无效（应为01到15这十五个号码各一次，每个号码后一个空格），"
+                               "用它分组的形态本次未统计。");
+    }
+    return run;
+}
+
+RunOrderings ReadRunOrderings(const std::filesystem::path& settingsFile) {
+    const FileRead read = ReadTextFileChecked(settingsFile);
+    if (!read.unreadable()) return CheckedRunOrderings(RandomOrderingsFromSettingsText(read.text));
+    RunOrderings run;
+    run.leftOut.fill(true);
+    run.warnings.push_back("设置文件 " + settingsFile.string() + " 无法读取（" + read.error +
+                           "），用随机分组的形态本次未统计。");
+    return run;
+}
+
+void UseStoredOrderings(RunContext& context, const std::filesystem::path& settingsFile) {
+    RunOrderings run = ReadRunOrderings(settingsFile);
+    context.randomOrderings = std::move(run.orderings);
+    context.orderingLeftOut = run.leftOut;
+    for (auto& warning : run.warnings) context.warnings.push_back(std::move(warning));
 }
 
 }  // namespace hd

@@ -7,7 +7,9 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "stats/form.h"
 #include "store/text_codec.h"
 
 namespace hd {
@@ -34,5 +36,27 @@ std::string RandomOrderingKey(int n);
 // (a missing key gives ""). Index 0 holds "随1".
 RandomOrderings RandomOrderingsFromSettingsText(std::string_view settingsText);
 RandomOrderings ReadRandomOrderings(const std::filesystem::path& settingsFile);
+
+// A usable ordering: fifteen distinct two-digit numbers 01..15, each followed by one blank.
+bool IsValidOrdering(std::string_view ordering);
+
+// The orderings a run may use. An invalid one (hand-edited, damaged) is left out with its
+// forms and named in a warning; the stored value is not touched. An unreadable settings file
+// leaves all ten out. A missing one stays "" as before (its forms see empty groups).
+struct RunOrderings {
+    RandomOrderings orderings;
+    std::array<bool, kRandomOrderingCount> leftOut{};
+    std::vector<std::string> warnings;
+};
+RunOrderings CheckedRunOrderings(const RandomOrderings& stored);
+RunOrderings ReadRunOrderings(const std::filesystem::path& settingsFile);
+// Puts the stored orderings into a run's context, with what was left out and why.
+void UseStoredOrderings(RunContext& context, const std::filesystem::path& settingsFile);
+
+// Whether the forms of 随n (n = 1..10; 0 names a fixed ordering) are left out of this run.
+inline bool OrderingLeftOut(const RunContext& context, int n) {
+    return n >= 1 && n <= kRandomOrderingCount &&
+           context.orderingLeftOut[static_cast<std::size_t>(n - 1)];
+}
 
 }  // namespace hd

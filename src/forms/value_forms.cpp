@@ -190,7 +190,9 @@ ThreeWaySplit RandomSplit(int n, const std::string& ordering) {
     for (std::size_t g = 0; g < 3; ++g) {
         groups[g] = ordering.size() > 15 * g ? ordering.substr(15 * g, 15) : std::string();
     }
-    return SplitOf("随机" + std::to_string(n) + "组", groups);
+    ThreeWaySplit split = SplitOf("随机" + std::to_string(n) + "组", groups);
+    split.randomOrdering = n;
+    return split;
 }
 
 }  // namespace
@@ -264,6 +266,7 @@ FamilyForms PatternRunForms(const RunContext& context) {
 FamilyForms ThreeWaySplitRunForms(const RunContext& context) {
     FamilyForms family;
     for (const ThreeWaySplit& split : ThreeWaySplits(context.randomOrderings)) {
+        if (OrderingLeftOut(context, split.randomOrdering)) continue;
         family.forms.push_back(ThreeWaySplitFormOf(split, context.history));
     }
     return family;
@@ -277,7 +280,7 @@ std::optional<Form> PatternDetailForm(const RunContext& context, std::string_vie
 
 std::optional<Form> ThreeWaySplitDetailForm(const RunContext& context, std::string_view name) {
     const auto split = ThreeWaySplitFromName(name, context.randomOrderings);
-    if (!split) return std::nullopt;
+    if (!split || OrderingLeftOut(context, split->randomOrdering)) return std::nullopt;
     return ThreeWaySplitFormOf(*split, context.history);
 }
 

@@ -51,6 +51,7 @@ struct ThreeWaySplit {
     std::array<std::string, 3> groups;  // five "NN " fields each ("" when the ordering is missing)
     NumberMask first = 0;
     NumberMask second = 0;
+    int randomOrdering = 0;  // n of 随n for a random split, 0 for a fixed one
 
     std::string NamePrefix() const;  // "三分" + label; the row's name adds the composition
     std::string ItemText() const;    // the three groups joined by "-"

@@ -52,6 +52,11 @@ struct RunContext {
     // The ten stored random orderings "随1".."随10" (index 0 = 随1), double spaces folded;
     // "" when missing.
     std::array<std::string, 10> randomOrderings{};
+    // True where a stored ordering is not a valid one: the forms built on it are left out.
+    std::array<bool, 10> orderingLeftOut{};
+    // What went wrong while the context was prepared (a left-out ordering); the run reports
+    // these first among its warnings.
+    std::vector<std::string> warnings{};
     // The banker/drag cache file (data/增量.ini); empty: no cache is read or written.
     std::filesystem::path bankerDragCache{};
     // Worker threads for the run and the detail view; 0 = one per core. The output never

@@ -7,7 +7,8 @@
 
 namespace hd {
 
-// threads = 0: one per core. Exceptions thrown by fn are the caller's to catch inside fn.
+// threads = 0: one per core. An exception thrown by fn stops the remaining work and is rethrown
+// on the calling thread after every worker has finished.
 void ParallelFor(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& fn);
 
 }  // namespace hd

@@ -35,6 +35,10 @@ bool Replaces(TieRule tie, const Best& best, std::int64_t score, std::int64_t cu
            currentOmission > best.currentOmission;
 }
 
+std::string FailureWarning(const std::string& what, const std::exception& error) {
+    return what + "统计出错，本次未统计：" + error.what();
+}
+
 }  // namespace
 
 long long OmissionWindowFromText(std::string_view text) {
@@ -102,15 +106,17 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
     });
 
     std::vector<std::optional<StatisticsRow>> outcomes(forms.size());
+    std::vector<std::string> failures(forms.size());
     std::mutex progressLock;
     std::size_t done = 0;
     ParallelFor(forms.size(), context.threads, [&](std::size_t next) {
         const auto i = workOrder[next];
-        // A form that fails is skipped; the run goes on with the next.
+        // A form that fails is skipped and named in a warning; the run goes on with the next.
         try {
             outcomes[i] = EvaluateForm(*forms[i], context);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             outcomes[i].reset();
+            failures[i] = FailureWarning("形态“" + forms[i]->name + "”", error);
         }
         if (progress) {
             std::lock_guard lock(progressLock);
@@ -127,6 +133,9 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
     }
 
     FamilyRows result;
+    for (auto& failure : failures) {
+        if (!failure.empty()) result.warnings.push_back(std::move(failure));
+    }
     auto& rows = result.rows;
     std::size_t first = 0;
     for (const auto& family : families) {
@@ -156,20 +165,24 @@ RunResult RunStatistics(const RunContext& context, const RunProgress& progress) 
     // threads too, each into its own slot.
     const auto& steps = RunCatalogue();
     std::vector<std::optional<FamilyForms>> built(steps.size());
+    std::vector<std::string> failures(steps.size());
     ParallelFor(steps.size(), context.threads, [&](std::size_t i) {
-        // A family that cannot build its forms is skipped like a failed form.
+        // A family that cannot build its forms is skipped like a failed form, and named.
         try {
             built[i] = steps[i].forms(context);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            failures[i] = FailureWarning("“" + std::string(steps[i].title) + "”", error);
         }
     });
+    result.warnings = context.warnings;
     std::vector<FamilyForms> families;
-    for (auto& family : built) {
-        if (family) families.push_back(std::move(*family));
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (built[i]) families.push_back(std::move(*built[i]));
+        if (!failures[i].empty()) result.warnings.push_back(std::move(failures[i]));
     }
     auto evaluated = EvaluateFamilies(families, context, progress);
     result.rows = std::move(evaluated.rows);
-    result.warnings = std::move(evaluated.warnings);
+    for (auto& warning : evaluated.warnings) result.warnings.push_back(std::move(warning));
     return result;
 }
 

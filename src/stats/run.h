@@ -34,7 +34,9 @@ using RunProgress = std::function<void(std::size_t formsDone, std::size_t formsT
 struct RunResult {
     std::optional<std::string> refusal;  // set: nothing was run
     std::vector<StatisticsRow> rows;     // with their order keys
-    std::vector<std::string> warnings;   // from families that could not keep a cache
+    // What the run could not do: forms or families that failed (left out), orderings left out,
+    // a cache that could not be kept. The rows stand; the front ends show these.
+    std::vector<std::string> warnings;
 };
 
 // The whole catalogue.

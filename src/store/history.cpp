@@ -15,7 +15,9 @@ std::string TwoDigits(int n) {
     return buf;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Parses "NN" at text[pos]; 0 when it is not a number 01..15.
 int ParseBall(std::string_view text, std::size_t pos) {
@@ -32,6 +34,19 @@ bool AllDistinct(const std::array<std::uint8_t, 5>& balls) {
         seen |= bit;
     }
     return true;
+}
+
+// Draw k (1-based) of a year's stored digits: ten digits, five distinct numbers 01..15.
+std::optional<std::array<std::uint8_t, 5>> StoredDrawAt(std::string_view digits, std::size_t k) {
+    if (k > 999) return std::nullopt;  // periods have three digits
+    std::array<std::uint8_t, 5> balls{};
+    for (int i = 0; i < kBallsPerDraw; ++i) {
+        const int n = ParseBall(digits, 10 * (k - 1) + 2 * i);
+        if (n == 0) return std::nullopt;
+        balls[i] = static_cast<std::uint8_t>(n);
+    }
+    if (!AllDistinct(balls)) return std::nullopt;
+    return balls;
 }
 
 }  // namespace
@@ -90,28 +105,23 @@ HistoryLoad ParseHistoryBody(std::string_view body) {
         if (line.size() < 15) continue;  // shorter than one draw: no rows
         const std::string_view yearText = line.substr(0, 4);
         if (!std::all_of(yearText.begin(), yearText.end(), IsDigit)) {
-            load.problems.push_back("历史数据中有无法识别的行，已跳过：" +
-                                    std::string(line.substr(0, std::min<std::size_t>(20, line.size()))));
+            load.problems.push_back(
+                "历史数据中有无法识别的行，已跳过：" +
+                std::string(line.substr(0, std::min<std::size_t>(20, line.size()))));
             continue;
         }
         const int year = std::stoi(std::string(yearText));
-        const std::size_t count = (line.size() - 5) / 10;
+        const std::string_view digits = line.substr(5);
+        const std::size_t count = digits.size() / 10;
         for (std::size_t k = 1; k <= count; ++k) {
-            std::array<std::uint8_t, 5> balls{};
-            bool valid = k <= 999;
-            for (int i = 0; i < kBallsPerDraw && valid; ++i) {
-                const int n = ParseBall(line, 10 * k + 2 * i - 5);
-                valid = n != 0;
-                balls[i] = static_cast<std::uint8_t>(n);
-            }
-            if (valid) valid = AllDistinct(balls);
-            if (!valid) {
-                load.problems.push_back(
-                    std::string(yearText) + "年第" + std::to_string(k) + "期的号码有误，该年从此期起的 " +
-                    std::to_string(count - k + 1) + " 期未载入");
+            const auto balls = StoredDrawAt(digits, k);
+            if (!balls) {
+                load.problems.push_back(std::string(yearText) + "年第" + std::to_string(k) +
+                                        "期的号码有误，该年从此期起的 " +
+                                        std::to_string(count - k + 1) + " 期未载入");
                 break;
             }
-            load.history.draws.push_back(Draw::Make(year, static_cast<int>(k), balls));
+            load.history.draws.push_back(Draw::Make(year, static_cast<int>(k), *balls));
         }
         if (end == body.size()) break;
     }
@@ -119,7 +129,36 @@ HistoryLoad ParseHistoryBody(std::string_view body) {
 }
 
 HistoryLoad LoadHistoryStore(const std::filesystem::path& storePath) {
-    return ParseHistoryBody(ReadIniSection(keys::kHistorySection, storePath));
+    const FileRead read = ReadTextFileChecked(storePath);
+    if (read.unreadable()) {
+        HistoryLoad load;
+        load.unreadable = UnreadableStoreMessage(storePath, read.error);
+        return load;
+    }
+    return ParseHistoryBody(IniSectionFromText(read.text, keys::kHistorySection));
+}
+
+std::string UnreadableStoreMessage(const std::filesystem::path& storePath,
+                                   std::string_view reason) {
+    return "开奖数据文件 " + storePath.string() + " 存在但无法读取（" + std::string(reason) +
+           "）。在它能够读取之前，需要开奖数据的命令都不会执行，文件也不会被改动。";
+}
+
+std::optional<std::string> AppendBlocker(std::string_view year, std::string_view digits) {
+    const std::size_t count = digits.size() / 10;
+    for (std::size_t k = 1; k <= count; ++k) {
+        if (!StoredDrawAt(digits, k)) {
+            return std::string(year) + "年第" + std::to_string(k) +
+                   "期起的数据有误，追加在其后的号码将无法载入。请先修正开奖数据文件中该年的数据。"
+                   "未作任何改动。";
+        }
+    }
+    if (digits.size() % 10 != 0) {
+        return std::string(year) + "年的数据在第" + std::to_string(count + 1) +
+               "期处不完整，追加在其后的号码将无法载入。请先修正开奖数据文件中该年的数据。"
+               "未作任何改动。";
+    }
+    return std::nullopt;
 }
 
 std::string NextPeriodText(const History& history) {
@@ -137,11 +176,11 @@ ManualEntry CheckManualEntry(std::string_view answer, const History& history) {
         const std::size_t blank = 7 + 3 * i;
         shape = answer[blank] == ' ' && IsDigit(answer[blank + 1]) && IsDigit(answer[blank + 2]);
     }
-    shape = shape && answer[22] == ' ' &&
-            std::all_of(answer.begin(), answer.begin() + 7, IsDigit);
+    shape = shape && answer[22] == ' ' && std::all_of(answer.begin(), answer.begin() + 7, IsDigit);
     if (!shape) {
-        entry.message = "输入格式不正确：应为7位期号，后接5个两位号码，每项后各一个空格，"
-                        "例如“2026001 01 02 03 04 05 ”。未作任何改动。";
+        entry.message =
+            "输入格式不正确：应为7位期号，后接5个两位号码，每项后各一个空格，"
+            "例如“2026001 01 02 03 04 05 ”。未作任何改动。";
         return entry;
     }
 
@@ -186,10 +225,14 @@ WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw
     const std::string year = draw.PeriodText().substr(0, 4);
     std::string digits;
     for (auto b : draw.balls) digits += TwoDigits(b);
-    const std::string text = ReadTextFile(storePath);
-    const std::string old = IniKeyFromText(text, keys::kHistorySection, year);
+    const FileRead current = ReadTextFileChecked(storePath);
+    if (current.unreadable()) {
+        return WriteResult::Failure(UnreadableStoreMessage(storePath, current.error));
+    }
+    const std::string old = IniKeyFromText(current.text, keys::kHistorySection, year);
+    if (auto blocker = AppendBlocker(year, old)) return WriteResult::Failure(std::move(*blocker));
     return WriteTextFile(storePath,
-                         IniTextWithKey(text, keys::kHistorySection, year, old + digits));
+                         IniTextWithKey(current.text, keys::kHistorySection, year, old + digits));
 }
 
 }  // namespace hd

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,10 @@ struct DrawRecord {
 // One draw with its derived forms, computed once at load.
 struct Draw {
     int year = 0;
-    int sequence = 0;                  // 1-based within the year
+    int sequence = 0;                      // 1-based within the year
     std::array<std::uint8_t, 5> balls{};   // as stored
     std::array<std::uint8_t, 5> sorted{};  // ascending
-    std::uint16_t mask = 0;            // bit n-1 set for number n
+    std::uint16_t mask = 0;                // bit n-1 set for number n
 
     int Period() const { return year * 1000 + sequence; }
     std::string PeriodText() const;  // "2026001"
@@ -53,6 +54,8 @@ struct History {
 struct HistoryLoad {
     History history;
     std::vector<std::string> problems;
+    // Set when the store exists but cannot be read: the history is then unknown, not empty.
+    std::optional<std::string> unreadable;
 };
 
 // Parses the body of section "h" (lines "YYYY=digits" joined by CR LF). Draw k of a year is its
@@ -60,6 +63,7 @@ struct HistoryLoad {
 // ends its year there; the draws before it are kept and the rest is reported.
 HistoryLoad ParseHistoryBody(std::string_view body);
 HistoryLoad LoadHistoryStore(const std::filesystem::path& storePath);
+std::string UnreadableStoreMessage(const std::filesystem::path& storePath, std::string_view reason);
 
 // The period that follows the newest draw, as the store would number it: newest + 1
 // ("2026041" -> "2026042"); "" for an empty history.
@@ -74,8 +78,13 @@ struct ManualEntry {
 };
 ManualEntry CheckManualEntry(std::string_view answer, const History& history);
 
+// Why a draw may not be appended to a year whose stored digits are these: a malformed or
+// incomplete draw would hide everything after it from the loader.
+std::optional<std::string> AppendBlocker(std::string_view year, std::string_view digits);
+
 // Appends a draw to its year's key of the store (a new year adds a key) and rewrites the file
-// atomically. A failed write leaves the store as it was and is reported.
+// atomically. A failed write leaves the store as it was and is reported; so is a store that
+// cannot be read or a year that ends in a malformed draw (nothing is written then).
 WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw);
 
 }  // namespace hd

@@ -112,7 +112,9 @@ std::string IniTextWithKey(std::string_view text, std::string_view section, std:
     return result;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) { return ReadTextFile(path); }
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    return ReadTextFile(path);
+}
 
 std::string ReadIniKey(std::string_view section, std::string_view key,
                        const std::filesystem::path& path) {
@@ -125,7 +127,8 @@ std::string ReadIniSection(std::string_view section, const std::filesystem::path
 
 WriteResult WriteIniKey(std::string_view section, std::string_view key, std::string_view value,
                         const std::filesystem::path& path) {
-    return WriteTextFile(path, IniTextWithKey(ReadTextFile(path), section, key, value));
+    return RewriteTextFile(
+        path, [&](const std::string& text) { return IniTextWithKey(text, section, key, value); });
 }
 
 double LeadingNumber(std::string_view text) {
@@ -158,9 +161,8 @@ long long LeadingInteger(std::string_view text) {
 
 std::string ElapsedTextMs(long long ms) {
     if (ms < 0) ms = 0;
-    return std::to_string(ms / 3'600'000) + " 小时 " + std::to_string((ms / 60'000) % 60) +
-           " 分 " + std::to_string((ms / 1000) % 60) + " 秒 " + std::to_string(ms % 1000) +
-           " 毫秒";
+    return std::to_string(ms / 3'600'000) + " 小时 " + std::to_string((ms / 60'000) % 60) + " 分 " +
+           std::to_string((ms / 1000) % 60) + " 秒 " + std::to_string(ms % 1000) + " 毫秒";
 }
 
 std::string ElapsedText(WallClock::time_point start, WallClock::time_point end) {

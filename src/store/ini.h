@@ -24,7 +24,8 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 std::string ReadIniKey(std::string_view section, std::string_view key,
                        const std::filesystem::path& path);
 std::string ReadIniSection(std::string_view section, const std::filesystem::path& path);
-// Rewrites the file whole; a failed write leaves the old file as it was and is reported.
+// Rewrites the file whole; a failed write leaves the old file as it was and is reported, and
+// a file that exists but cannot be read is not rewritten.
 WriteResult WriteIniKey(std::string_view section, std::string_view key, std::string_view value,
                         const std::filesystem::path& path);
 

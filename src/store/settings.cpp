@@ -146,12 +146,13 @@ WriteResult WriteShutdownSettings(const std::filesystem::path& settingsFile,
         {keys::kBallFrame, FramePositionText(s.ballFrame)},
         {keys::kChartFrame, FramePositionText(s.chartFrame)},
     };
-    std::string text = ReadTextFile(settingsFile);
-    for (const auto& [name, value] : values) {
-        text = IniTextWithKey(text, keys::kSettingsSection, name, value);
-    }
-    if (s.window) text = IniTextWithKey(text, keys::kSettingsSection, keys::kWindow, *s.window);
-    return WriteTextFile(settingsFile, text);
+    return RewriteTextFile(settingsFile, [&](std::string text) {
+        for (const auto& [name, value] : values) {
+            text = IniTextWithKey(text, keys::kSettingsSection, name, value);
+        }
+        if (s.window) text = IniTextWithKey(text, keys::kSettingsSection, keys::kWindow, *s.window);
+        return text;
+    });
 }
 
 }  // namespace hd

@@ -2,13 +2,15 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 namespace hd {
 namespace {
@@ -75,7 +77,9 @@ bool IsAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Byte offset of character `index` (clipped to the end of the text).
 std::size_t ByteOffsetOfChar(std::string_view s, std::size_t index) {
@@ -115,42 +119,99 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     return out + *rest;
 }
 
-bool IsStorableText(std::string_view utf8) { return Utf8ToGbk(utf8).has_value(); }
+bool IsStorableText(std::string_view utf8) {
+    return Utf8ToGbk(utf8).has_value();
+}
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+FileRead ReadFileChecked(const std::filesystem::path& path) {
+    FileRead result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
+    if (fd < 0) {
+        if (errno == ENOENT) return result;  // missing; a missing folder on the way included
+        result.state = FileState::Unreadable;
+        result.error = std::strerror(errno);
+        return result;
+    }
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);  // a folder, or a read error: nothing usable
-            return std::nullopt;
+            result.state = FileState::Unreadable;
+            result.error = errno == EISDIR ? "这是一个文件夹" : std::strerror(errno);
+            result.text.clear();
+            ::close(fd);
+            return result;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        result.text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return bytes;
+    result.state = FileState::Read;
+    return result;
 }
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    FileRead read = ReadFileChecked(path);
+    if (read.state != FileState::Read) return std::nullopt;
+    return std::move(read.text);
+}
+
+namespace {
+
+// Temporary files are named ".<file>.tmp<pid>-<n>", so a later write can tell the leftovers
+// of a killed writer from the file another live writer is filling right now.
+std::string TempPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".tmp";
+}
+
+bool WriterIsGone(std::string_view suffix) {
+    const std::size_t dash = suffix.find('-');
+    if (dash == std::string_view::npos || dash == 0) return true;  // an older naming
+    long long pid = 0;
+    for (char c : suffix.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 1'000'000'000) return true;
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid == ::getpid()) return false;  // our own writes remove their temporaries
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && WriterIsGone(std::string_view(name).substr(prefix.size())))
+            fs::remove(it->path(), error);
+    }
+}
+
+std::string WriteFailure(const std::filesystem::path& path, int error) {
+    return "无法写入文件 " + path.string() + "：" + std::strerror(error);
+}
+
+}  // namespace
 
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
     namespace fs = std::filesystem;
+    static std::atomic<unsigned> writes{0};
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::random_device seed;
+    const std::string prefix = TempPrefix(path);
+    RemoveStaleTemporaries(folder, prefix);
     const fs::path temp =
-        folder / ("." + path.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
+        folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(writes.fetch_add(1)));
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return WriteResult::Failure("无法写入文件 " + path.string() + "：" + std::strerror(errno));
-    }
+    // The replacement keeps the old file's permissions (a private settings file stays private).
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return WriteResult::Failure(WriteFailure(path, errno));
+    int error = 0;
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
-    int error = 0;
-    while (left > 0) {
+    while (!error && left > 0) {
         ssize_t n = ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -166,16 +227,31 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view 
     if (error) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return WriteResult::Failure("无法写入文件 " + path.string() + "：" + std::strerror(error));
+        return WriteResult::Failure(WriteFailure(path, error));
+    }
+    // The rename itself survives a power cut only once the folder is on disk too.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return {};
 }
 
+FileRead ReadTextFileChecked(const std::filesystem::path& path) {
+    FileRead read = ReadFileChecked(path);
+    if (read.state == FileState::Read && !IsAscii(read.text)) {
+        read.text = Convert("UTF-8", "GBK", read.text, true).value_or(std::string());
+    }
+    return read;
+}
+
 std::string ReadTextFile(const std::filesystem::path& path) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) return {};
-    if (IsAscii(*bytes)) return std::move(*bytes);
-    return Convert("UTF-8", "GBK", *bytes, true).value_or(std::string());
+    return std::move(ReadTextFileChecked(path).text);
+}
+
+std::string UnreadableFileMessage(const std::filesystem::path& path, std::string_view reason) {
+    return "文件 " + path.string() + " 存在但无法读取（" + std::string(reason) +
+           "），为免丢失其中的内容，未作任何改动。";
 }
 
 WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view utf8) {

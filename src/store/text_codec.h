@@ -26,19 +26,52 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 // True when every character of a UTF-8 text can be stored in the file encoding.
 bool IsStorableText(std::string_view utf8);
 
-// Whole-file byte access. ReadFileBytes gives nullopt when the file is missing or unreadable.
+// What a read found. A file that exists but cannot be read (permissions, a folder in its
+// place, an I/O error) is not the same as a missing one: it must never be rewritten from
+// nothing.
+enum class FileState { Missing, Read, Unreadable };
+
+struct FileRead {
+    FileState state = FileState::Missing;
+    std::string text;   // the content when read ("" otherwise)
+    std::string error;  // why, when unreadable
+    bool unreadable() const { return state == FileState::Unreadable; }
+};
+
+// Whole-file byte access.
+FileRead ReadFileChecked(const std::filesystem::path& path);
+// nullopt when the file is missing or unreadable.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // Writes to a temporary file in the same folder, flushes it to disk, then renames it over
-// `path`. On failure the old file is untouched and the temporary file removed.
+// `path`. On failure the old file is untouched and the temporary file removed. The new file
+// keeps the mode of the one it replaces; temporary files that killed writers of the same file
+// left behind are removed first.
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-// A GBK text file as UTF-8; "" when missing or unreadable (a folder included). Bytes that are
+// A GBK text file as UTF-8, saying whether it was read, missing or unreadable. Bytes that are
 // not valid GBK are kept as private-use characters that WriteTextFile turns back into the same
 // bytes, so a damaged byte neither drops the file nor blocks later saves.
+FileRead ReadTextFileChecked(const std::filesystem::path& path);
+// The same for readers that only look: "" when missing or unreadable.
 std::string ReadTextFile(const std::filesystem::path& path);
 // Writes UTF-8 text as GBK, atomically. Fails (and writes nothing) when a character has no GBK
 // form. Line ends are the caller's: pass "\r\n".
 WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view utf8);
+
+// The message that refuses to rewrite a file that exists but could not be read.
+std::string UnreadableFileMessage(const std::filesystem::path& path, std::string_view reason);
+
+// Read-modify-write of a text file: `change` gets the current text ("" for a missing file) and
+// returns the new one. A file that exists but cannot be read is left untouched and the result
+// says why.
+template <typename Change>
+WriteResult RewriteTextFile(const std::filesystem::path& path, Change&& change) {
+    const FileRead current = ReadTextFileChecked(path);
+    if (current.unreadable()) {
+        return WriteResult::Failure(UnreadableFileMessage(path, current.error));
+    }
+    return WriteTextFile(path, change(current.text));
+}
 
 // Character-wise helpers on UTF-8 text: positions and lengths count characters, not bytes.
 std::size_t CharCount(std::string_view utf8);

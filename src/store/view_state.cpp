@@ -69,7 +69,8 @@ ViewState LoadViewState(const std::filesystem::path& path) {
 }
 
 WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& state) {
-    return WriteTextFile(path, ViewStateText(state));
+    // A file that is there but could not be read may hold rows the user kept: not replaced.
+    return RewriteTextFile(path, [&](const std::string&) { return ViewStateText(state); });
 }
 
 }  // namespace hd

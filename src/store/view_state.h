@@ -39,6 +39,7 @@ std::string ViewStateText(const ViewState& state);
 
 // The saved view, or the empty one when the file is missing or too short.
 ViewState LoadViewState(const std::filesystem::path& path);
+// Replaces the file whole; refused (file untouched) when the file exists but cannot be read.
 WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& state);
 
 }  // namespace hd

@@ -99,7 +99,9 @@ TEST_F(CliTest, RefusalsAndBadArguments) {
     const std::vector<Case> cases = {
         {Dir() + " stats", 1, "没有开奖数据"},
         {Dir() + " detail 连号状态 --n 0", 1, "至少需要1期"},
-        {Dir() + " detail 没有这个形态", 1, "no item list"},
+        {Dir() + " detail 连号状态", 1, "没有开奖数据"},
+        {Dir() + " add", 2, "one word"},
+        {Dir() + " add '2026001 01 02 03 04 05 ' --n 3", 2, "no option --n"},
         {Dir() + " detail", 2, "one form name"},
         {Dir() + " stats --n", 2, "needs a value"},
         {Dir() + " stats --bogus 1", 2, "no option --bogus"},
@@ -161,13 +163,70 @@ TEST_F(CliTest, StatsMakesTheRandomOrderingsOnceWhenMissing) {
 
 TEST_F(CliTest, OrderingsThatCannotBeStoredAreReportedAndTheRunGoesOn) {
     ASSERT_EQ(Cli(Dir() + " sample --draws 60").status, 0);
-    // A folder where the settings file belongs: it reads as missing and cannot be written.
+    EXPECT_NE(Cli(Dir() + " detail 没有这个形态").out.find("no item list"), std::string::npos);
+    // A folder where the settings file belongs: it cannot be read, so it is not written, and
+    // the forms of the random orderings are left out with a warning.
     std::filesystem::create_directories(files::In(dir_, files::kSettingsFile));
     const auto outcome = Cli(Dir() + " stats --no-cache");
-    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.status, 3) << outcome.out;
     EXPECT_NE(outcome.out.find("随机分组未能保存"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("无法读取"), std::string::npos) << outcome.out;
     EXPECT_TRUE(std::filesystem::is_directory(files::In(dir_, files::kSettingsFile)));
     EXPECT_FALSE(ReadTextFile(files::In(dir_, files::kSummaryFile)).empty());
+}
+
+TEST_F(CliTest, AnInvalidStoredOrderingIsAWarningAndItsFormsAreLeftOut) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 80").status, 0);
+    ASSERT_EQ(Cli(Dir() + " stats --no-cache").status, 0);
+    const auto settings = files::In(dir_, files::kSettingsFile);
+    ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, "随4", "01 02 03 04 05 06 07 08 09 10 十一 ",
+                            settings));
+    const auto stored = ReadFileBytes(settings);
+    const auto outcome = Cli(Dir() + " stats --no-cache");
+    EXPECT_EQ(outcome.status, 3) << outcome.out;
+    EXPECT_NE(outcome.out.find("“随4”"), std::string::npos) << outcome.out;
+    const auto summary = ReadTextFile(files::In(dir_, files::kSummaryFile));
+    EXPECT_EQ(summary.find("随机4"), std::string::npos);
+    EXPECT_NE(summary.find("|三分随机3组"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(settings), stored);
+}
+
+TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 5 --seed 2").status, 0);
+    const auto store = files::In(dir_, files::kHistoryStore);
+    const auto before = ReadFileBytes(store);
+    const struct {
+        const char* text;
+        const char* says;
+    } refused[] = {
+        {"2026006 01 02 03 04 05", "输入格式不正确"},
+        {"2026006 01 02 03 04 16 ", "01到15"},
+        {"2026006 01 02 03 04 04 ", "不能重复"},
+        {"2026009 01 02 03 04 05 ", "期号不对"},
+    };
+    for (const auto& c : refused) {
+        const auto outcome = Cli(Dir() + " add '" + c.text + "'");
+        EXPECT_EQ(outcome.status, 1) << c.text;
+        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
+        EXPECT_EQ(ReadFileBytes(store), before) << c.text;
+    }
+    const auto added = Cli(Dir() + " add '2000006 07 01 12 03 09 '");
+    ASSERT_EQ(added.status, 0) << added.out;
+    EXPECT_NE(added.out.find("2000006 01 03 07 09 12"), std::string::npos) << added.out;
+    EXPECT_NE(ReadIniKey("h", "2000", store).find("0103070912"), std::string::npos);
+    EXPECT_EQ(Cli(Dir() + " add '2000006 07 01 12 03 09 '").status, 1);  // not twice
+}
+
+TEST_F(CliTest, AStoreThatCannotBeReadStopsEveryCommandThatNeedsIt) {
+    const auto store = files::In(dir_, files::kHistoryStore);
+    std::filesystem::create_directories(store.parent_path());
+    std::filesystem::create_symlink(store.filename(), store);  // exists, cannot be read
+    for (const char* command : {" stats", " detail 连号状态", " add '2026001 01 02 03 04 05 '"}) {
+        const auto outcome = Cli(Dir() + command);
+        EXPECT_EQ(outcome.status, 1) << command;
+        EXPECT_NE(outcome.out.find("无法读取"), std::string::npos) << command << outcome.out;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(store));
 }
 
 TEST_F(CliTest, SampleKeepsAnExistingHistoryUnlessForced) {

@@ -86,5 +86,46 @@ TEST(RandomOrderings, StoredTextsAreReadWithDoubleSpacesFolded) {
     EXPECT_EQ(orderings[1], "");
 }
 
+TEST(RandomOrderings, OnlyFifteenDistinctNumbersWithBlanksAreUsable) {
+    const std::string good = "15 02 03 04 05 06 07 08 09 10 11 12 13 14 01 ";
+    EXPECT_TRUE(IsValidOrdering(good));
+    const char* bad[] = {
+        "15 02 03 04 05 06 07 08 09 10 11 12 13 14 ",      // fourteen numbers
+        "15 02 03 04 05 06 07 08 09 10 11 12 13 14 14 ",   // a repeat
+        "16 02 03 04 05 06 07 08 09 10 11 12 13 14 01 ",   // out of range
+        "00 02 03 04 05 06 07 08 09 10 11 12 13 14 01 ",   // out of range
+        "15 02 03 04 05 06 07 08 09 10 11 12 13 14 01",    // no last blank
+        "15,02 03 04 05 06 07 08 09 10 11 12 13 14 01 ",   // another separator
+        "１5 02 03 04 05 06 07 08 09 10 11 12 13 14 01 ",  // a wide digit: bytes, not characters
+    };
+    for (const char* ordering : bad) EXPECT_FALSE(IsValidOrdering(ordering)) << ordering;
+}
+
+TEST(RandomOrderings, AnInvalidOrderingIsLeftOutByNameAndNotRewritten) {
+    RandomOrderings stored;
+    stored.fill("15 02 03 04 05 06 07 08 09 10 11 12 13 14 01 ");
+    stored[2] = "15 02 03 04 05 06 07 08 09 10 11 12 13 14 十 ";
+    stored[5] = "";  // missing: its forms see empty groups, as before
+    const RunOrderings run = CheckedRunOrderings(stored);
+    for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(run.leftOut[i], i == 2) << i;
+    ASSERT_EQ(run.warnings.size(), 1u);
+    EXPECT_NE(run.warnings[0].find("“随3”"), std::string::npos) << run.warnings[0];
+    EXPECT_EQ(run.orderings[2], "");
+    EXPECT_EQ(run.orderings[0], stored[0]);
+
+    // A settings file that cannot be read leaves every random ordering out, and is never
+    // rewritten with new ones.
+    const testing_support::ScratchFolder dir("hd_orderings");
+    const fs::path settings = dir / "sz.ini";
+    fs::create_directory(settings);
+    const RunOrderings unreadable = ReadRunOrderings(settings);
+    EXPECT_EQ(unreadable.leftOut, (std::array<bool, kRandomOrderingCount>{
+                                      true, true, true, true, true, true, true, true, true, true}));
+    ASSERT_EQ(unreadable.warnings.size(), 1u);
+    const WriteResult refused = WriteRandomOrderings(settings);
+    EXPECT_NE(refused.error.find("无法读取"), std::string::npos) << refused.error;
+    EXPECT_TRUE(fs::is_directory(settings));
+}
+
 }  // namespace
 }  // namespace hd

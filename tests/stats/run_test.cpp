@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <stdexcept>
 
+#include "stats/parallel.h"
 #include "stats_test_support.h"
 #include "store/catalogue.h"
 #include "store/sample_history.h"
@@ -133,6 +136,38 @@ TEST(RunTest, LegendRepeatedWithinAPassDropsTheLaterRow) {
     for (const auto& row : rows) names.push_back(row.formName + row.orderKey);
     EXPECT_EQ(names, (std::vector<std::string>{"A00004", "C00003", "D00002", "F00001"}));
     EXPECT_EQ(seenByFamily, (std::vector<bool>{true, false, true, true}));
+}
+
+TEST(RunTest, AFormThatFailsIsLeftOutAndNamedInAWarning) {
+    const auto history = test::PlainHistory(6);
+    RunContext context{history};
+    context.threads = 2;
+    FamilyForms family;
+    Form broken = HandForm("坏形态", {{"x", 1, {2}}});
+    broken.carrier.carries = [](std::size_t, std::size_t) -> bool {
+        throw std::runtime_error("bad table");
+    };
+    family.forms = {HandForm("A", {{"a", 1, {2}}}), broken, HandForm("B", {{"b", 1, {3}}})};
+    const auto evaluated = EvaluateFamilies({family}, context);
+    ASSERT_EQ(evaluated.warnings.size(), 1u);
+    EXPECT_NE(evaluated.warnings[0].find("坏形态"), std::string::npos) << evaluated.warnings[0];
+    EXPECT_NE(evaluated.warnings[0].find("bad table"), std::string::npos);
+    ASSERT_EQ(evaluated.rows.size(), 2u);
+    EXPECT_EQ(evaluated.rows[1].formName, "B");
+}
+
+TEST(RunTest, AWorkersExceptionReachesTheCaller) {
+    std::atomic<int> ran{0};
+    for (unsigned threads : {1u, 2u, 4u}) {
+        EXPECT_THROW(ParallelFor(100, threads,
+                                 [&](std::size_t i) {
+                                     ++ran;
+                                     if (i == 7) throw std::logic_error("worker");
+                                 }),
+                     std::logic_error)
+            << threads;
+    }
+    EXPECT_GT(ran.load(), 0);
 }
 
 TEST(RunTest, WindowTextAndRefusals) {

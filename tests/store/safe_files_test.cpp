@@ -1,0 +1,147 @@
+// Files a user keeps are never lost: a file that cannot be read is not rewritten, a rewrite
+// keeps the file's permissions, and killed writers leave no temporary files behind for long.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "store/history.h"
+#include "store/ini.h"
+#include "store/settings.h"
+#include "store/text_codec.h"
+#include "store/view_state.h"
+#include "test_support/scratch_folder.h"
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeFiles : public ::testing::Test {
+  protected:
+    // A link that points to itself: it exists, and no one, root included, can read it. A
+    // writer that took it for missing would replace it with a plain file.
+    fs::path Unreadable(const char* name) {
+        const fs::path path = scratch_ / name;
+        fs::create_symlink(path.filename(), path);
+        return path;
+    }
+    testing_support::ScratchFolder scratch_{"hd_safe"};
+};
+
+TEST_F(SafeFiles, ReadsTellMissingFromUnreadable) {
+    const fs::path text = scratch_ / "a.ini";
+    ASSERT_TRUE(WriteTextFile(text, "[s]\r\nw=1\r\n"));
+    fs::create_directory(scratch_ / "folder");
+    const struct {
+        fs::path path;
+        FileState state;
+    } cases[] = {
+        {text, FileState::Read},
+        {scratch_ / "none.ini", FileState::Missing},
+        {scratch_ / "no-folder" / "none.ini", FileState::Missing},
+        {scratch_ / "folder", FileState::Unreadable},
+        {Unreadable("loop.ini"), FileState::Unreadable},
+    };
+    for (const auto& c : cases) {
+        const FileRead read = ReadTextFileChecked(c.path);
+        EXPECT_EQ(read.state, c.state) << c.path;
+        EXPECT_EQ(read.unreadable(), !read.error.empty()) << c.path;
+    }
+    EXPECT_EQ(ReadTextFileChecked(text).text, "[s]\r\nw=1\r\n");
+}
+
+TEST_F(SafeFiles, NoWriterRewritesAFileItCouldNotRead) {
+    const Draw draw = Draw::Make(2026, 1, {1, 2, 3, 4, 5});
+    const struct {
+        const char* what;
+        std::function<WriteResult(const fs::path&)> write;
+    } writers[] = {
+        {"ini key (user file)",
+         [](const fs::path& p) { return WriteIniKey("SheZhi", "yh", "张三", p); }},
+        {"settings at shutdown",
+         [](const fs::path& p) { return WriteShutdownSettings(p, ShutdownSettings{}); }},
+        {"history append", [&](const fs::path& p) { return AppendDrawToStore(p, draw); }},
+        {"view state", [](const fs::path& p) { return SaveViewState(p, EmptyViewState()); }},
+    };
+    for (const auto& writer : writers) {
+        const fs::path path = Unreadable("locked.txt");
+        const WriteResult result = writer.write(path);
+        EXPECT_FALSE(result) << writer.what;
+        EXPECT_NE(result.error.find("无法读取"), std::string::npos) << writer.what << result.error;
+        EXPECT_NE(result.error.find(path.string()), std::string::npos) << writer.what;
+        EXPECT_TRUE(fs::is_symlink(path)) << writer.what << ": the file was replaced";
+        fs::remove(path);
+    }
+}
+
+TEST_F(SafeFiles, AnUnreadableStoreIsNotAnEmptyHistory) {
+    const HistoryLoad load = LoadHistoryStore(Unreadable("hd15x5data.h"));
+    ASSERT_TRUE(load.unreadable);
+    EXPECT_NE(load.unreadable->find("无法读取"), std::string::npos);
+    EXPECT_TRUE(load.history.empty());
+    EXPECT_FALSE(LoadHistoryStore(scratch_ / "missing.h").unreadable);
+}
+
+TEST_F(SafeFiles, ARewriteKeepsTheFilesPermissions) {
+    const fs::path path = scratch_ / "sz.ini";
+    ASSERT_TRUE(WriteTextFile(path, "[s]\r\n"));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteIniKey("s", "t3", "5", path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(SafeFiles, LeftoversOfKilledWritersGoWithTheNextWrite) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // now a process id that no one has
+    const fs::path path = scratch_ / "all";
+    const fs::path dead = scratch_ / (".all.tmp" + std::to_string(child) + "-0");
+    const fs::path older = scratch_ / ".all.tmp123456";
+    const fs::path live = scratch_ / (".all.tmp" + std::to_string(::getppid()) + "-3");
+    const fs::path other = scratch_ / (".data.tmp" + std::to_string(child) + "-0");
+    for (const auto& temp : {dead, older, live, other}) ASSERT_TRUE(WriteFileAtomic(temp, "x"));
+
+    ASSERT_TRUE(WriteFileAtomic(path, "rows"));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_TRUE(fs::exists(live)) << "a live writer's file was taken away";
+    EXPECT_TRUE(fs::exists(other)) << "another file's leftovers are its own writer's business";
+    EXPECT_EQ(ReadFileBytes(path), "rows");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(scratch_.path())) files += entry.exists();
+    EXPECT_EQ(files, 3u);  // all, the live writer's and the other file's
+}
+
+TEST_F(SafeFiles, AppendingAfterAMalformedDrawIsRefused) {
+    const fs::path store = scratch_ / "hd15x5data.h";
+    const struct {
+        const char* value;
+        const char* says;
+    } cases[] = {
+        {"01020304050102030416", "2026年第2期"},  // 16 is no number of the game
+        {"01020304050101030405", "2026年第2期"},  // a repeated number
+        {"0102030405010", "2026年的数据在第2期处不完整"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("[h]\r\n2026=") + c.value + "\r\n";
+        ASSERT_TRUE(WriteTextFile(store, text));
+        const WriteResult result = AppendDrawToStore(store, Draw::Make(2026, 3, {1, 2, 3, 4, 5}));
+        EXPECT_FALSE(result) << c.value;
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        EXPECT_EQ(ReadTextFile(store), text);
+    }
+    // A sound year, and a new year after a damaged one, still take new draws.
+    ASSERT_TRUE(WriteTextFile(store, "[h]\r\n2025=0102030416\r\n2026=0102030405\r\n"));
+    EXPECT_TRUE(AppendDrawToStore(store, Draw::Make(2026, 2, {6, 7, 8, 9, 10})));
+    EXPECT_EQ(LoadHistoryStore(store).history.size(), 2u);
+}
+
+}  // namespace
+}  // namespace hd
