@@ -157,42 +157,29 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
     }
 }
 
-namespace {
-
-bool IsWholeNumber(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Every piece of the legend is empty or a whole number.
-bool IsWellFormedLegend(std::string_view legend) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t star = legend.find("★", start);
-        const std::string_view piece = legend.substr(
-            start, star == std::string_view::npos ? std::string_view::npos : star - start);
-        if (!piece.empty() && !IsWholeNumber(piece)) return false;
-        if (star == std::string_view::npos) return true;
-        start = star + std::string_view("★").size();
-    }
-}
-
-}  // namespace
-
 std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::string_view value,
                                                  const std::vector<NumberMask>& draws,
-                                                 long long window) {
+                                                 long long window,
+                                                 std::optional<std::string_view> digest,
+                                                 std::span<const std::uint64_t> prefixDigests) {
     const auto cached = ParseCachedRow(value);
     if (!cached) return std::nullopt;
     const auto total = static_cast<long long>(draws.size());
     // A value made over more draws than there are now belongs to another history.
     if (cached->draws < 0 || cached->draws > total) return std::nullopt;
+    const auto covered = static_cast<std::size_t>(cached->draws);
+    // So does one whose draws are not the first n of this history.
+    if (digest &&
+        (covered >= prefixDigests.size() || DigestText(prefixDigests[covered]) != *digest))
+        return std::nullopt;
     const auto item = ParseBankerDragItem(cached->item, form);
     if (!item) return std::nullopt;
-    if (cached->count != std::to_string(form.Count()) || !IsWellFormedLegend(cached->legend) ||
-        cached->occurrences != std::to_string(LegendOccurrences(cached->legend)) ||
-        LegendDrawCount(cached->legend) != cached->draws)
+    // Checking the legend against n first keeps every figure used below within n.
+    if (cached->count != std::to_string(form.Count()) ||
+        !LegendSpans(cached->legend, cached->draws) ||
+        cached->occurrences != std::to_string(LegendOccurrences(cached->legend)))
         return std::nullopt;
-    for (auto t = static_cast<std::size_t>(cached->draws); t < draws.size(); ++t) {
+    for (std::size_t t = covered; t < draws.size(); ++t) {
         if (item->CarriedBy(draws[t])) return std::nullopt;  // a hit: the best may have moved
     }
     const long long currentOmission = LastLegendPiece(cached->legend) + (total - cached->draws);
@@ -241,13 +228,22 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
     auto cache = std::make_shared<BankerDragCache>();
     if (cacheOn) *cache = ReadBankerDragCache(context.bankerDragCache);
     const bool cacheFits = cacheOn && cache->window == context.window;
+    // Made once for the run: every value is checked by a look-up at its own draw count.
+    const auto prefixDigests =
+        cacheOn ? std::make_shared<const std::vector<std::uint64_t>>(PrefixDigests(context.history))
+                : nullptr;
     for (const BankerDragForm& shape : shapes) {
         Form form = BankerDragFormOf(shape, draws);
         if (cacheFits) {
             const auto found = cache->values.find(shape.Name());
             if (found != cache->values.end()) {
-                form.presetRow = [shape, value = found->second, draws, window = context.window] {
-                    return CachedBankerDragRow(shape, value, *draws, window);
+                const auto written = cache->digests.find(shape.Name());
+                std::optional<std::string> digest;
+                if (written != cache->digests.end()) digest = written->second;
+                form.presetRow = [shape, value = found->second, digest = std::move(digest), draws,
+                                  prefixDigests, window = context.window] {
+                    return CachedBankerDragRow(shape, value, *draws, window, digest,
+                                               *prefixDigests);
                 };
             }
         }
@@ -256,7 +252,7 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
     if (cacheOn) {
         family.afterRows =
             [file = context.bankerDragCache, window = context.window,
-             total = context.history.size()](
+             total = context.history.size(), digest = DigestText(prefixDigests->back())](
                 const std::vector<std::optional<StatisticsRow>>& rows) -> std::string {
             std::vector<std::pair<std::string, std::string>> values;
             for (const auto& row : rows) {
@@ -265,7 +261,7 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
                     row->formName, CachedRowText({static_cast<long long>(total), row->itemText,
                                                   row->legend, row->occurrences, row->comboCount}));
             }
-            const WriteResult written = WriteBankerDragCache(file, window, values);
+            const WriteResult written = WriteBankerDragCache(file, window, values, digest);
             return written ? std::string() : written.error;
         };
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,10 +75,14 @@ class BankerDragCandidates {
 
 // The row a cached value gives for the current history, when the cache still holds: the value
 // is well formed and consistent, was made with this window over no more draws than there are
-// now, and no newer draw carries its item. nullopt: search afresh.
-std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::string_view value,
-                                                 const std::vector<NumberMask>& draws,
-                                                 long long window);
+// now, on the same draws, and no newer draw carries its item. nullopt: search afresh.
+// `digest` is the one written beside the value, compared with `prefixDigests` (PrefixDigests of
+// the current history) at the value's draw count; a file of an older version has none, and its
+// values are trusted on the other checks alone, as that version did.
+std::optional<StatisticsRow> CachedBankerDragRow(
+    BankerDragForm form, std::string_view value, const std::vector<NumberMask>& draws,
+    long long window, std::optional<std::string_view> digest = std::nullopt,
+    std::span<const std::uint64_t> prefixDigests = {});
 
 // The 24 forms. With a cache file in the context, each form first tries its cached row, and the
 // run's rows are written back to the file at the end (one write).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -176,9 +178,69 @@ TEST(BankerDragCache, StaleOrDamagedValuesAskForAFreshSearch) {
           "10|01 -02 03 04 05 06 07 |3★★4|2|15",  // the legend spans 9 draws, not 10
           "10|01 -02 03 04 05 06 07 |3★a★5|2|15",
           "10|01 02 -03 04 05 06 07 08 |3★★5|2|15",  // not an item of this form
-          ""}) {
+          "",
+          // Forged figures: each must be refused before any sum is taken.
+          "10|01 -02 03 04 05 06 07 |99999999999999999999★99999999999999999999★|2|15",
+          "10|01 -02 03 04 05 06 07 |9223372036854775807★9223372036854775807★7|2|15",
+          "10|01 -02 03 04 05 06 07 |11★|1|15",            // a piece above n
+          "10|01 -02 03 04 05 06 07 |★★★★★★★★★★★★|12|15",  // occurrences above n
+          "-1|01 -02 03 04 05 06 07 ||0|15",
+          "-9223372036854775808|01 -02 03 04 05 06 07 |3★★5|2|15",
+          "99999999999999999999|01 -02 03 04 05 06 07 |3★★5|2|15"}) {
         EXPECT_FALSE(CachedBankerDragRow(form, value, Draws(12), 1).has_value()) << value;
     }
+}
+
+TEST(BankerDragCache, TheDigestBesideAValueMustBeThatOfItsDraws) {
+    const BankerDragForm form{1, 6};
+    const std::string value = "10|01 -02 03 04 05 06 07 |3★★5|2|15";
+    const History history = GenerateHistory(12, 3);
+    const std::vector<std::uint64_t> prefixes = PrefixDigests(history);
+    const std::vector<NumberMask> draws = Draws(12);  // the masks the row is checked against
+    struct Case {
+        const char* what;
+        std::optional<std::string> digest;
+        bool taken;
+    };
+    for (const Case& c : {Case{"none (an older version's file)", std::nullopt, true},
+                          Case{"its first 10 draws", DigestText(prefixes[10]), true},
+                          Case{"9 draws", DigestText(prefixes[9]), false},
+                          Case{"all 12 draws", DigestText(prefixes[12]), false},
+                          Case{"not a digest", "x", false}, Case{"empty", "", false}}) {
+        EXPECT_EQ(CachedBankerDragRow(form, value, draws, 1, c.digest, prefixes).has_value(),
+                  c.taken)
+            << c.what;
+    }
+    // A digest with no prefixes to compare it with is not taken on trust.
+    EXPECT_FALSE(CachedBankerDragRow(form, value, draws, 1, DigestText(prefixes[10]), {}));
+}
+
+TEST(BankerDragCache, PrefixDigestsFollowThePeriodsAndBallsOfEveryPrefix) {
+    const History history = GenerateHistory(30, 5);
+    const std::vector<std::uint64_t> digests = PrefixDigests(history);
+    ASSERT_EQ(digests.size(), 31u);
+    for (std::size_t k = 0; k <= 30; ++k) {
+        History prefix = history;
+        prefix.draws.resize(k);
+        EXPECT_EQ(PrefixDigests(prefix).back(), digests[k]) << k;
+    }
+    EXPECT_EQ(std::set<std::uint64_t>(digests.begin(), digests.end()).size(), digests.size());
+
+    // Another period or other balls in draw 10 change the digest of every prefix that holds it.
+    const Draw& original = history.draws[10];
+    std::array<std::uint8_t, 5> otherBalls = original.balls;
+    otherBalls[0] = 1;
+    while (original.mask & BitOf(otherBalls[0])) ++otherBalls[0];
+    for (const Draw& replaced : {Draw::Make(original.year + 1, original.sequence, original.balls),
+                                 Draw::Make(original.year, original.sequence, otherBalls)}) {
+        History other = history;
+        other.draws[10] = replaced;
+        const std::vector<std::uint64_t> changed = PrefixDigests(other);
+        for (std::size_t k = 0; k <= 30; ++k)
+            EXPECT_EQ(changed[k] == digests[k], k <= 10) << replaced.PeriodText() << " " << k;
+    }
+    EXPECT_EQ(DigestText(0x0123456789abcdefull), "0123456789abcdef");
+    EXPECT_EQ(DigestText(0xf), "000000000000000f");
 }
 
 TEST(BankerDragCache, LegendHelpers) {
@@ -191,6 +253,37 @@ TEST(BankerDragCache, LegendHelpers) {
     EXPECT_EQ(SumOfLastPieces("2★★3★2", 3), 5);
     EXPECT_EQ(SumOfLastPieces("2★★3★2", 4), 7);
     EXPECT_EQ(LegendDrawCount("2★★3★2"), 10);
+    // Pieces no history has: the sums stop at the limit instead of overflowing.
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    EXPECT_EQ(SumOfLastPieces("99999999999999999999★99999999999999999999", 0), kMax);
+    EXPECT_EQ(LegendDrawCount("99999999999999999999★99999999999999999999★"), kMax);
+}
+
+TEST(BankerDragCache, ALegendSpansExactlyItsDraws) {
+    struct Case {
+        const char* legend;
+        long long draws;
+        bool spans;
+    };
+    const Case cases[] = {
+        {"2★★3★2", 10, true},
+        {"2★★3★2", 9, false},
+        {"2★★3★2", 11, false},
+        {"", 0, true},
+        {"", 1, false},
+        {"★", 1, true},
+        {"★", 0, false},
+        {"★★★", 2, false},  // more occurrences than draws
+        {"007★", 8, true},
+        {"3★a★5", 11, false},
+        {"3★-1★5", 9, false},
+        {"3★★5", -1, false},
+        {"99999999999999999999★", 10, false},
+        {"9223372036854775807", std::numeric_limits<long long>::max(), true},
+        {"9223372036854775807★", std::numeric_limits<long long>::max(), false},
+        {"9223372036854775808", std::numeric_limits<long long>::max(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LegendSpans(c.legend, c.draws), c.spans) << c.legend;
 }
 
 // ---- runs with the cache file ---------------------------------------------------------------
@@ -223,6 +316,8 @@ TEST_F(BankerDragRuns, TheCacheCarriesRowsOverTwoNewDraws) {
     const BankerDragCache cache = ReadBankerDragCache(cache_);
     EXPECT_EQ(cache.window, 1);
     EXPECT_EQ(cache.values.size(), first.size());
+    EXPECT_EQ(cache.digests.size(), first.size());
+    EXPECT_EQ(cache.digests.at(first[0].formName), DigestText(PrefixDigests(history).back()));
     EXPECT_EQ(cache.values.at(first[0].formName), "200|" + first[0].itemText + "|" +
                                                       first[0].legend + "|" + first[0].occurrences +
                                                       "|" + first[0].comboCount);
@@ -284,33 +379,124 @@ TEST_F(BankerDragRuns, ACacheOfAnotherWindowOrALongerHistoryIsNotUsed) {
 
 TEST_F(BankerDragRuns, ACachedItemStaysUntilANewDrawHitsIt) {
     // The cache names an item of 胆1拖13 that need not be the best one: while new draws miss it
-    // the row keeps it; a draw that hits it sends the form back to the full search.
-    History history = LongHistory(198);
-    const BankerDragForm form{1, 13};
-    const std::string item = "15 -01 02 03 04 05 06 07 08 09 10 11 12 14 ";
-    const RunContext context{history};
-    const Form scanned = *BankerDragDetailForm(context, form.Name());
-    std::size_t index = 0;
-    while (scanned.itemText(index) != item) ++index;
-    const Legend legend = BuildLegend(OccurrencesOf(scanned, index, 198), 198);
-    ASSERT_TRUE(WriteBankerDragCache(
-        cache_, 1,
-        {{form.Name(),
-          "198|" + item + "|" + legend.text + "|" + std::to_string(legend.occurrences) + "|715"}}));
-    const auto rowOf = [&](const std::vector<StatisticsRow>& rows) {
-        return *std::find_if(rows.begin(), rows.end(),
-                             [&](const StatisticsRow& r) { return r.formName == form.Name(); });
+    // the row keeps it; a draw that hits it sends the form back to the full search. The same
+    // for a file of an older version, which has no digests, and for one with the digest of the
+    // 198 draws the value covers.
+    for (const bool withDigest : {false, true}) {
+        SCOPED_TRACE(withDigest ? "with digest" : "older version's file");
+        History history = LongHistory(198);
+        const BankerDragForm form{1, 13};
+        const std::string item = "15 -01 02 03 04 05 06 07 08 09 10 11 12 14 ";
+        const RunContext context{history};
+        const Form scanned = *BankerDragDetailForm(context, form.Name());
+        std::size_t index = 0;
+        while (scanned.itemText(index) != item) ++index;
+        const Legend legend = BuildLegend(OccurrencesOf(scanned, index, 198), 198);
+        ASSERT_TRUE(
+            WriteBankerDragCache(cache_, 1,
+                                 {{form.Name(), "198|" + item + "|" + legend.text + "|" +
+                                                    std::to_string(legend.occurrences) + "|715"}},
+                                 withDigest ? DigestText(PrefixDigests(history).back()) : ""));
+        ASSERT_EQ(ReadBankerDragCache(cache_).digests.size(), withDigest ? 1u : 0u);
+        const auto rowOf = [&](const std::vector<StatisticsRow>& rows) {
+            return *std::find_if(rows.begin(), rows.end(),
+                                 [&](const StatisticsRow& r) { return r.formName == form.Name(); });
+        };
+
+        history.draws.push_back(DrawOf({1, 2, 3, 4, 5}, 199));  // no 15: a miss
+        history.draws.push_back(DrawOf({6, 7, 8, 9, 10}, 200));
+        const StatisticsRow kept = rowOf(Run(history, 1));
+        EXPECT_EQ(kept.itemText, item);
+        EXPECT_EQ(kept.currentOmission, std::to_string(legend.currentOmission + 2));
+        EXPECT_EQ(kept.legend, LegendWithLastPiece(legend.text, legend.currentOmission + 2));
+        EXPECT_NE(kept, rowOf(Run(history, 1, false)));  // so the row did come from the cache
+
+        history.draws.push_back(DrawOf({1, 2, 3, 4, 15}, 301));  // carries the cached item
+        EXPECT_EQ(rowOf(Run(history, 1)), rowOf(Run(history, 1, false)));
+    }
+}
+
+// The file's text without its digest keys, as an older version writes it.
+std::string WithoutDigests(std::string_view text) {
+    std::string kept;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        end = end == std::string_view::npos ? text.size() : end + 2;
+        const std::string_view line = text.substr(start, end - start);
+        if (line.find(std::string(kCacheDigestSuffix) + "=") == std::string_view::npos)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+// The history replaced under a cache of the old one (generated anew, copied in, corrected by
+// hand): the rows are those of a full search. Each case is one the old values would get wrong,
+// as the same file without its digests shows.
+TEST_F(BankerDragRuns, ACacheOfAReplacedHistoryGivesTheFullSearchsRows) {
+    const History original = LongHistory(200);
+    const auto originalRows = Run(original, 1, false);
+    ASSERT_FALSE(originalRows.empty());
+    // The newest draw rewritten to numbers the first row's item carries.
+    History corrected = original;
+    {
+        const BankerDragItem item = *ParseBankerDragItem(
+            originalRows[0].itemText, *BankerDragFormFromName(originalRows[0].formName));
+        std::array<std::uint8_t, 5> balls{};
+        std::size_t k = 0;
+        for (const NumberMask set : {item.bankers, item.drags})
+            for (std::uint8_t n = 1; n <= 15 && k < 5; ++n)
+                if (set & BitOf(n)) balls[k++] = n;
+        Draw& newest = corrected.draws.back();
+        newest = Draw::Make(newest.year, newest.sequence, balls);
+    }
+    struct Case {
+        const char* what;
+        History replaced;
     };
+    const Case cases[] = {{"generated anew, as many draws", GenerateHistory(200, 32)},
+                          {"generated anew, one draw more", GenerateHistory(201, 32)},
+                          {"the newest draw corrected", corrected}};
+    for (const Case& c : cases) {
+        fs::remove(cache_);
+        Run(original, 1);
+        const std::string written = ReadTextFile(cache_);
+        const auto fresh = Run(c.replaced, 1, false);
+        EXPECT_EQ(Run(c.replaced, 1), fresh) << c.what;
 
-    history.draws.push_back(DrawOf({1, 2, 3, 4, 5}, 199));  // no 15: a miss
-    history.draws.push_back(DrawOf({6, 7, 8, 9, 10}, 200));
-    const StatisticsRow kept = rowOf(Run(history, 1));
-    EXPECT_EQ(kept.itemText, item);
-    EXPECT_EQ(kept.currentOmission, std::to_string(legend.currentOmission + 2));
-    EXPECT_EQ(kept.legend, LegendWithLastPiece(legend.text, legend.currentOmission + 2));
+        ASSERT_TRUE(WriteTextFile(cache_, WithoutDigests(written)));
+        EXPECT_NE(Run(c.replaced, 1), fresh) << c.what;
+    }
+}
 
-    history.draws.push_back(DrawOf({1, 2, 3, 4, 15}, 301));  // carries the cached item
-    EXPECT_EQ(rowOf(Run(history, 1)), rowOf(Run(history, 1, false)));
+// Forged figures in an older version's file (no digests, so nothing but the figures stands in
+// the way): every form falls back to the full search, and no sum overflows.
+TEST_F(BankerDragRuns, ForgedFiguresGiveTheFullSearchsRows) {
+    const History history = LongHistory(200);
+    const auto fresh = Run(history, 1, false);
+    struct Forged {
+        const char* draws;
+        const char* legend;
+        const char* occurrences;
+    };
+    const Forged forged[] = {
+        {"200", "99999999999999999999★99999999999999999999★", "2"},
+        {"200", "9223372036854775807★9223372036854775807★", "2"},
+        {"200", "201", "0"},                  // a piece above n
+        {"3", "★★★★★", "5"},                  // occurrences above n
+        {"-1", "", "0"},                      // negative n
+        {"99999999999999999999", "5★", "1"},  // n above the draw count
+    };
+    ASSERT_GE(fresh.size(), std::size(forged));
+    std::vector<std::pair<std::string, std::string>> values;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const Forged& f = forged[i % std::size(forged)];
+        values.emplace_back(fresh[i].formName, std::string(f.draws) + "|" + fresh[i].itemText +
+                                                   "|" + f.legend + "|" + f.occurrences + "|" +
+                                                   fresh[i].comboCount);
+    }
+    ASSERT_TRUE(WriteBankerDragCache(cache_, 1, values));
+    EXPECT_EQ(Run(history, 1), fresh);
 }
 
 TEST_F(BankerDragRuns, ACacheThatCannotBeWrittenIsReportedAndTheRowsStand) {
