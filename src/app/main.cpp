@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "app/shutdown_signals.h"
 #include "ui/look.h"
 
 int main(int argc, char* argv[]) {
@@ -21,6 +22,12 @@ int main(int argc, char* argv[]) {
     hd::app::DialogPrompts prompts;
     hd::app::MainWindow window(
         hd::app::DesktopEnvironment(std::filesystem::path(appDir.toStdString()), prompts));
-    if (!window.Start()) return 0;  // no name given: end without loading anything
+    if (!window.ClaimDataFolder()) return 0;  // another window has the folder: the user left
+    if (!window.Start()) return 0;            // no name given: end without loading anything
+    // From here on a stop signal closes the window the way the user would, then the program
+    // ends even if another window of it is still open.
+    hd::app::ShutdownSignals stopSignals(&window);
+    QObject::connect(&stopSignals, &hd::app::ShutdownSignals::windowClosed, &app,
+                     [] { QCoreApplication::exit(0); });
     return app.exec();
 }

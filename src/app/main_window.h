@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "app/commands.h"
+#include "app/folder_lock.h"
 #include "stats/form.h"
 #include "stats/run.h"
 #include "store/history.h"
@@ -59,6 +61,11 @@ class MainWindow : public QMainWindow {
 
     // The start sequence. False when the user gave no name: the program ends at once.
     bool Start();
+    // Takes the data folder for this window, before Start. When another window has it, the user
+    // chooses: leave (false), or open without keeping settings and view state at shutdown.
+    bool ClaimDataFolder();
+    // False in a window that opened on a folder another window has.
+    bool KeepsSettings() const { return keepsSettings_; }
 
     void Execute(Command command);
     void PlayCue(const QString& name);
@@ -143,6 +150,8 @@ class MainWindow : public QMainWindow {
     void PlaceFrame(QWidget* frame, const FramePosition& position);
 
     Environment env_;
+    std::unique_ptr<FolderLock> folderLock_;  // held for the window's life
+    bool keepsSettings_ = true;
     std::filesystem::path settingsFile_;
     std::chrono::system_clock::time_point startTime_;
     std::string userName_;

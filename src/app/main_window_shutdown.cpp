@@ -62,13 +62,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QStringList failures;
-    if (const WriteResult r = WriteShutdownSettings(settingsFile_, CollectShutdownSettings()); !r) {
-        failures << QString::fromStdString(r.error);
-    }
-    if (const WriteResult r =
-            SaveViewState(files::In(env_.appDir, files::kViewStateFile), CollectViewState());
-        !r) {
-        failures << QString::fromStdString(r.error);
+    // A window opened on a folder that another window has leaves that window's settings alone.
+    if (keepsSettings_) {
+        if (const WriteResult r = WriteShutdownSettings(settingsFile_, CollectShutdownSettings());
+            !r) {
+            failures << QString::fromStdString(r.error);
+        }
+        if (const WriteResult r =
+                SaveViewState(files::In(env_.appDir, files::kViewStateFile), CollectViewState());
+            !r) {
+            failures << QString::fromStdString(r.error);
+        }
     }
     std::error_code error;
     std::filesystem::remove(files::In(env_.appDir, files::kScratchFile), error);

@@ -1,0 +1,30 @@
+// The data folder belongs to one window: two windows on it would overwrite each other's
+// settings and view state at shutdown.
+#include "app/folder_lock.h"
+#include "app/main_window.h"
+#include "app/prompts.h"
+#include "store/catalogue.h"
+
+namespace hd::app {
+
+bool MainWindow::ClaimDataFolder() {
+    if (folderLock_ || !keepsSettings_) return true;  // claimed already
+    auto lock = std::make_unique<FolderLock>(env_.appDir);
+    switch (lock->TryHold()) {
+        case FolderLock::State::Held:
+            folderLock_ = std::move(lock);
+            return true;
+        case FolderLock::State::Unavailable:
+            return true;  // a folder nobody can write to; the shutdown reports what it could not
+                          // keep
+        case FolderLock::State::InUse:
+            break;
+    }
+    const QString text =
+        FolderInUseText(files::In(env_.appDir, files::kDataFolder), lock->HolderPid());
+    if (env_.prompts->Confirm(this, text)) return false;
+    keepsSettings_ = false;
+    return true;
+}
+
+}  // namespace hd::app
