@@ -1,0 +1,78 @@
+// How a command talks to the user: ask for a text, confirm, inform, play a cue, show progress,
+// and notice a request to stop. The window answers with dialogs; tests and the command-line
+// tool answer with a script.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+class UserPort {
+  public:
+    virtual ~UserPort() = default;
+    // The typed text, or nullopt when the question was cancelled.
+    virtual std::optional<std::string> AskText(std::string_view title, std::string_view prompt,
+                                               std::string_view proposal) = 0;
+    // True for OK, false for Cancel.
+    virtual bool Confirm(std::string_view text) = 0;
+    virtual void Inform(std::string_view text) = 0;
+    // A named sound cue ("ok", "error", "start", ...); silent where the user turned sounds off.
+    virtual void PlayCue(std::string_view name) = 0;
+};
+
+// Thrown out of a long job's progress report once the job was cancelled; not an error, so it
+// is no std::exception and no catch of failures swallows it.
+struct JobCancelled {};
+
+// The stop button of one long job. Progress reports go through it from any thread; the report
+// after a cancel ends the job with JobCancelled.
+class JobControl {
+  public:
+    void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
+    void ThrowIfCancelled() const {
+        if (cancelled_) throw JobCancelled{};
+    }
+
+  private:
+    std::atomic<bool> cancelled_{false};
+};
+
+// Answers from a script, and a record of everything said: for tests and the command-line tool.
+class ScriptedPort : public UserPort {
+  public:
+    std::deque<std::optional<std::string>> answers;  // nullopt cancels; none left cancels too
+    std::deque<bool> confirmations;                  // none left: OK
+    std::vector<std::string> asked;                  // prompts in order
+    std::vector<std::string> proposals;
+    std::vector<std::string> questions;
+    std::vector<std::string> told;
+    std::vector<std::string> cues;
+
+    std::optional<std::string> AskText(std::string_view, std::string_view prompt,
+                                       std::string_view proposal) override {
+        asked.emplace_back(prompt);
+        proposals.emplace_back(proposal);
+        if (answers.empty()) return std::nullopt;
+        auto answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
+    bool Confirm(std::string_view text) override {
+        questions.emplace_back(text);
+        if (confirmations.empty()) return true;
+        const bool ok = confirmations.front();
+        confirmations.pop_front();
+        return ok;
+    }
+    void Inform(std::string_view text) override { told.emplace_back(text); }
+    void PlayCue(std::string_view name) override { cues.emplace_back(name); }
+};
+
+}  // namespace hd

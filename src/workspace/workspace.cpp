@@ -1,0 +1,177 @@
+#include "workspace/workspace.h"
+
+#include "forms/random_orderings.h"
+#include "store/catalogue.h"
+
+namespace hd {
+
+std::filesystem::path Workspace::File(std::string_view relative) const {
+    return files::In(appDir, relative);
+}
+
+Workspace OpenWorkspace(const std::filesystem::path& appDir) {
+    Workspace workspace;
+    workspace.appDir = appDir;
+    ReloadHistory(workspace);
+    return workspace;
+}
+
+void ReloadHistory(Workspace& workspace) {
+    HistoryLoad load = LoadHistoryStore(workspace.File(files::kHistoryStore));
+    workspace.history = std::move(load.history);
+    workspace.historyUnreadable = std::move(load.unreadable);
+    workspace.historyProblems = std::move(load.problems);
+}
+
+bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port) {
+    if (!workspace.historyUnreadable) return false;
+    port.PlayCue("error");
+    port.Inform(*workspace.historyUnreadable);
+    return true;
+}
+
+namespace {
+
+void Refuse(UserPort& port, std::string_view message) {
+    port.PlayCue("error");
+    port.Inform(message);
+}
+
+// Progress that also carries the stop request of the job.
+template <typename Progress>
+Progress Watched(const Progress& progress, const JobControl* control) {
+    if (!control) return progress;
+    return [progress, control](std::size_t done, std::size_t total) {
+        control->ThrowIfCancelled();
+        if (progress) progress(done, total);
+    };
+}
+
+}  // namespace
+
+RunContext RunContextFor(const Workspace& workspace, const History& history, long long window,
+                         const RunOptions& options) {
+    RunContext context{history};
+    context.window = window;
+    UseStoredOrderings(context, workspace.File(files::kSettingsFile));
+    if (options.useCache) context.bankerDragCache = workspace.File(files::kBankerDragCache);
+    context.threads = options.threads;
+    return context;
+}
+
+std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, UserPort& port,
+                                                   std::string_view windowText,
+                                                   const RunOptions& options, bool confirm) {
+    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    const long long window = OmissionWindowFromText(windowText);
+    if (const auto refusal = RunRefusal(workspace.history, window)) {
+        Refuse(port, *refusal);
+        return std::nullopt;
+    }
+    if (confirm && !port.Confirm("执行数据统计时间较长，约为五分钟左右。确定要开始吗？")) {
+        return std::nullopt;
+    }
+    port.PlayCue("start");
+    auto history = std::make_shared<const History>(workspace.history);
+    return StatisticsRequest{history, RunContextFor(workspace, *history, window, options),
+                             workspace.appDir};
+}
+
+StatisticsOutcome ExecuteStatistics(const StatisticsRequest& request, const RunProgress& progress,
+                                    const JobControl* control) {
+    StatisticsOutcome outcome;
+    outcome.result = RunStatistics(request.context, Watched(progress, control));
+    if (control) control->ThrowIfCancelled();
+    outcome.summaryWritten = WriteSummaryFile(request.appDir, outcome.result.rows);
+    outcome.newestPeriod = request.history->newest().PeriodText();
+    return outcome;
+}
+
+std::vector<std::string> StatisticsOutcome::Problems() const {
+    std::vector<std::string> problems;
+    if (!summaryWritten) problems.push_back("统计结果未能写入汇总文件：" + summaryWritten.error);
+    problems.insert(problems.end(), result.warnings.begin(), result.warnings.end());
+    return problems;
+}
+
+void TellProblems(const std::vector<std::string>& problems, UserPort& port) {
+    if (problems.empty()) return;
+    std::string text;
+    for (const auto& problem : problems) {
+        if (!text.empty()) text += '\n';
+        text += problem;
+    }
+    Refuse(port, text);
+}
+
+std::optional<DetailRequest> PrepareDetail(const Workspace& workspace, UserPort& port,
+                                           std::string_view selected, std::string_view windowText,
+                                           const RunOptions& options) {
+    if (const auto refusal = DetailRefusal(windowText)) {
+        Refuse(port, *refusal);
+        return std::nullopt;
+    }
+    if (selected != kAllFormsEntry && RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    auto history = std::make_shared<const History>(workspace.history);
+    return DetailRequest{history, RunContextFor(workspace, *history, 1, options),
+                         std::string(selected), std::string(windowText),
+                         workspace.File(files::kSummaryFile)};
+}
+
+DetailView ExecuteDetail(const DetailRequest& request, const DetailProgress& progress,
+                         const JobControl* control) {
+    DetailView view = ShowFormDetail(request.selected, request.windowText, request.context,
+                                     request.summaryFile, Watched(progress, control));
+    if (control) control->ThrowIfCancelled();
+    return view;
+}
+
+EntryResult AddDraw(Workspace& workspace, std::string_view text) {
+    EntryResult result;
+    if (workspace.historyUnreadable) {
+        result.message = *workspace.historyUnreadable;
+        return result;
+    }
+    const ManualEntry entry = CheckManualEntry(text, workspace.history);
+    if (entry.outcome != ManualEntry::Outcome::Accepted) {
+        result.message = entry.message;  // empty for a cancelled question
+        return result;
+    }
+    const auto store = workspace.File(files::kHistoryStore);
+    std::error_code ignored;
+    std::filesystem::create_directories(store.parent_path(), ignored);
+    const WriteResult written = AppendDrawToStore(store, entry.draw);
+    if (!written) {
+        result.message = "开奖数据未能保存，未作任何改动：" + written.error;
+        return result;
+    }
+    workspace.history.draws.push_back(entry.draw);
+    result.added = true;
+    result.draw = entry.draw;
+    return result;
+}
+
+bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
+    if (RefuseUnreadableHistory(workspace, port)) return false;
+    const std::string next = NextPeriodText(workspace.history);
+    const auto answer = port.AskText(
+        "请手动输入" + next + "期开奖号码",
+        "请手动输入" + next + "期开奖号码，格式例为“2026001 01 02 03 04 05 ”", next + " ");
+    if (!answer) return false;
+    const EntryResult result = AddDraw(workspace, *answer);
+    if (!result.added && !result.message.empty()) Refuse(port, result.message);
+    return result.added;
+}
+
+bool Regroup(const Workspace& workspace, UserPort& port) {
+    const WriteResult written = WriteRandomOrderings(workspace.File(files::kSettingsFile));
+    if (!written) {
+        Refuse(port, "随机分组未能保存：" + written.error);
+        return false;
+    }
+    port.PlayCue("3");
+    port.Inform("随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！");
+    return true;
+}
+
+}  // namespace hd

@@ -1,0 +1,111 @@
+// The program's state as the window shows it, without the window: the data folder and its draw
+// history. Commands are plain functions on it that talk to the user only through a UserPort, so
+// the window, the command-line tool and the tests run the very same code.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/detail_view.h"
+#include "stats/form.h"
+#include "stats/run.h"
+#include "store/history.h"
+#include "store/text_codec.h"
+#include "workspace/user_port.h"
+
+namespace hd {
+
+struct Workspace {
+    std::filesystem::path appDir;
+    History history;  // oldest first
+    // Set when the store exists but cannot be read: the history is unknown, not empty.
+    std::optional<std::string> historyUnreadable;
+    std::vector<std::string> historyProblems;  // parts of the store the loader skipped
+
+    std::filesystem::path File(std::string_view relative) const;
+};
+
+// The workspace of a data folder, its history loaded.
+Workspace OpenWorkspace(const std::filesystem::path& appDir);
+void ReloadHistory(Workspace& workspace);
+
+// Commands that need the draws refuse on an unreadable store: cue "error" and the message.
+bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port);
+
+// How a run or a detail view is made. The window always keeps the banker/drag cache.
+struct RunOptions {
+    bool useCache = true;
+    unsigned threads = 0;  // 0: every core
+};
+
+// The context every run and detail view of this folder works in: the stored orderings (with
+// what was left out of them), the cache, the threads.
+RunContext RunContextFor(const Workspace& workspace, const History& history, long long window,
+                         const RunOptions& options = {});
+
+// ---- 执行统计 ----
+// A run ready to go: its own copy of the history, so that the worker never reads the window's.
+struct StatisticsRequest {
+    std::shared_ptr<const History> history;
+    RunContext context;
+    std::filesystem::path appDir;
+};
+// On the window's thread: the refusals (N = 0, no draws, an unreadable store) and, with
+// `confirm`, the question whether to start; cue "start" when it goes ahead.
+std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, UserPort& port,
+                                                   std::string_view windowText,
+                                                   const RunOptions& options = {},
+                                                   bool confirm = true);
+struct StatisticsOutcome {
+    RunResult result;
+    WriteResult summaryWritten;
+    std::string newestPeriod;
+    // What the user is told after the rows are shown: a summary file that could not be
+    // written, then the run's warnings.
+    std::vector<std::string> Problems() const;
+};
+// On any thread: the run and the summary file. Progress reports go through `control`, which
+// ends the job with JobCancelled once cancelled (nothing is written then).
+StatisticsOutcome ExecuteStatistics(const StatisticsRequest& request,
+                                    const RunProgress& progress = {},
+                                    const JobControl* control = nullptr);
+// Cue "error" and one message listing the problems, when there are any.
+void TellProblems(const std::vector<std::string>& problems, UserPort& port);
+
+// ---- the form list's detail view ----
+struct DetailRequest {
+    std::shared_ptr<const History> history;
+    RunContext context;
+    std::string selected;
+    std::string windowText;
+    std::filesystem::path summaryFile;
+};
+// Refused (cue "error" and the message) for N = 0 and, for a form's items, an unreadable store.
+std::optional<DetailRequest> PrepareDetail(const Workspace& workspace, UserPort& port,
+                                           std::string_view selected, std::string_view windowText,
+                                           const RunOptions& options = {});
+DetailView ExecuteDetail(const DetailRequest& request, const DetailProgress& progress = {},
+                         const JobControl* control = nullptr);
+
+// ---- manual entry ----
+// Checks a typed draw and appends it to the store and the history. The message says why it
+// was refused or could not be saved; nothing changes then.
+struct EntryResult {
+    bool added = false;
+    std::string message;
+    Draw draw;
+};
+EntryResult AddDraw(Workspace& workspace, std::string_view text);
+// The window's command: asks for the next period's numbers, then AddDraw; refusals get cue
+// "error" and the message. True when a draw was added.
+bool EnterDrawByHand(Workspace& workspace, UserPort& port);
+
+// ---- 随机分组 ----
+// Ten new orderings in the settings file; cue "3" and the message to run the statistics again.
+bool Regroup(const Workspace& workspace, UserPort& port);
+
+}  // namespace hd
