@@ -1,56 +1,178 @@
 #include "cli/cli.h"
 
-#include <chrono>
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <filesystem>
-#include <map>
-#include <optional>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <utility>
 
-#include "forms/random_orderings.h"
-#include "stats/detail_view.h"
-#include "stats/run.h"
-#include "store/catalogue.h"
-#include "store/history.h"
-#include "store/ini.h"
-#include "store/sample_history.h"
+#include "cli/commands.h"
 
 namespace hd::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: hd15x5-cli [--dir APPDIR] COMMAND [options]\n"
-    "\n"
-    "commands:\n"
-    "  stats [--n N] [--threads K] [--no-cache]\n"
-    "      run the statistics on APPDIR's draw history and write data/hd15x5/all;\n"
-    "      makes the random orderings 随1..随10 in data/hd15x5/sz.ini when missing\n"
-    "  detail FORMNAME [--n N] [--threads K]\n"
-    "      print every item of one form (or \"★全部形态\": the last run's rows),\n"
-    "      nine \"|\"-joined fields per line\n"
-    "  sample --draws COUNT [--seed S] [--force]\n"
-    "      write a generated draw history to APPDIR (an existing one only with --force)\n"
-    "  add \"PERIOD NN NN NN NN NN \"\n"
-    "      enter one draw by hand, as the window's manual entry takes it\n"
-    "      (e.g. \"2026042 07 01 12 03 09 \"), with the same checks\n"
-    "\n"
-    "APPDIR defaults to the program's folder. N defaults to the stored setting \"t3\", else 1.\n"
+constexpr const char* kProgram = "hd15x5-cli";
+
+constexpr const char* kAbout =
+    "华东15选5 without a window: the statistics run, the detail view of a form, sample "
+    "histories\nand manual entry of a draw.";
+
+constexpr const char* kExitStatus =
+    "exit status: 0 done, 1 refused or failed, 2 bad arguments, 3 done with warnings\n"
+    "(forms left out of a run: the warnings go to standard error).";
+
+constexpr const char* kNotes =
+    "DIR (--dir or --appdir, before or after the command) defaults to the program's folder.\n"
+    "N defaults to the stored setting \"t3\", else 1.\n"
     "--threads 0 (the default) uses every core; the output is the same for any K.\n"
     "--no-cache neither reads nor writes the banker/drag cache data/增量.ini.\n"
-    "\n"
-    "exit status: 0 done, 1 refused or failed, 2 bad arguments, 3 done with warnings\n"
-    "(forms left out of a run: the warnings go to standard error).\n";
+    "\"hd15x5-cli COMMAND --help\" shows the options of one command.\n"
+    "\n";
 
-// The command line cut into the command, its one positional word and its options.
-struct CommandLine {
-    std::filesystem::path appDir;
-    std::string command;
-    std::vector<std::string> words;
-    std::map<std::string, std::string> options;  // "--n" -> "5"; flags map to ""
-};
+constexpr const char* kStatsAbout =
+    "run the statistics on DIR's draw history and write data/hd15x5/all;\n"
+    "makes the random orderings 随1..随10 in data/hd15x5/sz.ini when missing";
+constexpr const char* kDetailAbout =
+    "print every item of one form (or \"★全部形态\": the last run's rows),\n"
+    "nine \"|\"-joined fields per line";
+constexpr const char* kSampleAbout =
+    "write a generated draw history to DIR (an existing one only with --force)";
+constexpr const char* kAddAbout =
+    "enter one draw by hand, as the window's manual entry takes it\n"
+    "(e.g. \"2026042 07 01 12 03 09 \"), with the same checks";
 
-bool IsFlag(const std::string& option) {
-    return option == "--force" || option == "--no-cache";
+// ---- value checks -------------------------------------------------------------------------
+
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        // Overlong three- and four-byte forms, UTF-16 surrogates and code points past U+10FFFF.
+        const auto second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0x80;
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
+
+const CLI::Validator kNotEmpty(
+    [](std::string& value) { return value.empty() ? std::string("may not be empty") : ""; }, "");
+
+// A whole number low..high in decimal digits. CLI11's own conversion would read "010" as octal
+// and "-1" as a huge unsigned number, so the digits are checked here and passed on without
+// leading zeros.
+CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high) {
+    return CLI::Validator(
+        [low, high](std::string& value) -> std::string {
+            std::uint64_t number = 0;
+            const auto* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, number);
+            const bool digitsOnly =
+                !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+            if (!digitsOnly || error != std::errc() || stop != end || number < low ||
+                number > high) {
+                return high == std::numeric_limits<std::uint64_t>::max()
+                           ? "takes a whole number, not \"" + value + "\""
+                           : "takes a whole number " + std::to_string(low) + ".." +
+                                 std::to_string(high) + ", not \"" + value + "\"";
+            }
+            value = std::to_string(number);
+            return "";
+        },
+        "");
+}
+
+// ---- options shared by several commands ----------------------------------------------------
+
+void AddFolderOption(CLI::App& app, std::string& folder) {
+    app.add_option("--dir,--appdir", folder,
+                   "the program folder (default: hd15x5-cli's own folder); also\n"
+                   "--appdir, as in the desktop program; before or after the command")
+        ->type_name("DIR")
+        ->check(kNotEmpty);
+}
+
+void AddWindowOption(CLI::App& command, std::optional<std::string>& window) {
+    command
+        .add_option("--n", window,
+                    "the omission window N as typed (its leading number counts);\n"
+                    "default: the stored setting \"t3\", else 1")
+        ->type_name("N")
+        ->check(kNotEmpty);
+}
+
+void AddThreadsOption(CLI::App& command, unsigned& threads) {
+    command
+        .add_option("--threads", threads,
+                    "worker threads 0..256; 0 (the default) uses every core,\n"
+                    "the output is the same for any K")
+        ->type_name("K")
+        ->transform(WholeNumber(0, 256));
+}
+
+void AddNoCacheFlag(CLI::App& command, bool& noCache) {
+    command.add_flag("--no-cache", noCache,
+                     "neither read nor write the banker/drag cache data/增量.ini");
+}
+
+// ---- the options of each command -----------------------------------------------------------
+
+void DeclareStats(CLI::App& command, StatsOptions& options) {
+    AddWindowOption(command, options.window);
+    AddThreadsOption(command, options.threads);
+    AddNoCacheFlag(command, options.noCache);
+}
+
+void DeclareDetail(CLI::App& command, DetailOptions& options) {
+    command.add_option("FORMNAME", options.form, "the form, or \"★全部形态\"")
+        ->required()
+        ->check(kNotEmpty);
+    AddWindowOption(command, options.window);
+    AddThreadsOption(command, options.threads);
+    AddNoCacheFlag(command, options.noCache);
+}
+
+void DeclareSample(CLI::App& command, SampleOptions& options) {
+    command.add_option("--draws", options.draws, "how many draws, 1..1000000")
+        ->type_name("COUNT")
+        ->required()
+        ->transform(WholeNumber(1, 1000000));
+    command
+        .add_option("--seed", options.seed, "a whole number; the same seed gives the same draws")
+        ->type_name("S")
+        ->default_str("1")
+        ->transform(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+    command.add_flag("--force", options.force, "replace a history that is already there");
+}
+
+void DeclareAdd(CLI::App& command, AddOptions& options) {
+    command
+        .add_option("DRAW", options.draw,
+                    "period and five numbers as one word, each followed by a space")
+        ->required()
+        ->check(kNotEmpty);
+}
+
+// ---- the command table ---------------------------------------------------------------------
+
+using Body = std::function<int(std::ostream& out, std::ostream& err)>;
 
 std::filesystem::path ProgramFolder() {
     std::error_code error;
@@ -58,303 +180,144 @@ std::filesystem::path ProgramFolder() {
     return error ? std::filesystem::current_path() : exe.parent_path();
 }
 
-std::optional<CommandLine> Parse(const Arguments& arguments, std::ostream& err) {
-    CommandLine line;
-    line.appDir = ProgramFolder();
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const auto& word = arguments[i];
-        if (word.starts_with("--") && !IsFlag(word)) {
-            if (i + 1 >= arguments.size()) {
-                err << "hd15x5-cli: " << word << " needs a value\n";
-                return std::nullopt;
-            }
-            if (word == "--dir") {
-                line.appDir = arguments[++i];
-            } else {
-                line.options[word] = arguments[++i];
-            }
-        } else if (IsFlag(word)) {
-            line.options[word] = "";
-        } else if (line.command.empty()) {
-            line.command = word;
-        } else {
-            line.words.push_back(word);
+// The commands of one parse. Each gets its own options struct, which the parse fills, and the
+// folder option, which may also stand before the command.
+class Commands {
+  public:
+    explicit Commands(CLI::App& app) : app_(app) { AddFolderOption(app_, folderBefore_); }
+    Commands(const Commands&) = delete;
+    Commands& operator=(const Commands&) = delete;
+
+    template <typename Options>
+    void Add(const char* name, const char* about, void (*declare)(CLI::App&, Options&),
+             int (*run)(const Options&, std::ostream&, std::ostream&)) {
+        auto options = std::make_shared<Options>();
+        auto folderAfter = std::make_shared<std::string>();
+        CLI::App* command = app_.add_subcommand(name, about);
+        command->footer(kExitStatus);
+        AddFolderOption(*command, *folderAfter);
+        declare(*command, *options);
+        chosen_.emplace_back(
+            command, [this, options, folderAfter, run](std::ostream& out, std::ostream& err) {
+                // Empty means not given: the option refuses an empty value.
+                const auto& folder = folderAfter->empty() ? folderBefore_ : *folderAfter;
+                options->appDir = folder.empty() ? ProgramFolder() : std::filesystem::path(folder);
+                return run(*options, out, err);
+            });
+    }
+
+    // The body of the command the parse chose; nullptr when there is none.
+    const Body* Chosen() const {
+        for (const auto& [command, body] : chosen_) {
+            if (command->parsed()) return &body;
         }
+        return nullptr;
     }
-    return line;
+
+  private:
+    CLI::App& app_;
+    std::string folderBefore_;
+    std::vector<std::pair<const CLI::App*, Body>> chosen_;
+};
+
+// One line per command: its name, what it does, its options and its body (commands.cpp).
+void AddCommands(Commands& commands) {
+    commands.Add<StatsOptions>("stats", kStatsAbout, DeclareStats, Stats);
+    commands.Add<DetailOptions>("detail", kDetailAbout, DeclareDetail, Detail);
+    commands.Add<SampleOptions>("sample", kSampleAbout, DeclareSample, Sample);
+    commands.Add<AddOptions>("add", kAddAbout, DeclareAdd, Add);
 }
 
-// Refuses options a command does not know, so that a typing error is not silently ignored.
-bool OnlyOptions(const CommandLine& line, std::initializer_list<const char*> known,
-                 std::ostream& err) {
-    for (const auto& [option, value] : line.options) {
-        bool ok = false;
-        for (const char* name : known) ok = ok || option == name;
-        if (!ok) {
-            err << "hd15x5-cli: " << line.command << " has no option " << option << '\n';
-            return false;
+// "hd15x5-cli help [COMMAND]" says what --help says.
+CLI::App* AddHelpCommand(CLI::App& app, std::string& topic) {
+    CLI::App* help = app.add_subcommand("help", "show this help, or the help of one command");
+    help->add_option("COMMAND", topic, "the command to explain");
+    return help;
+}
+
+std::string HelpText(const CLI::App& app, const std::string& topic, std::ostream& err) {
+    if (topic.empty()) {
+        return app.get_formatter()->make_help(&app, kProgram, CLI::AppFormatMode::Normal);
+    }
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == topic) return command->help(kProgram);
+    }
+    err << kProgram << ": no command " << topic << '\n';
+    return "";
+}
+
+// What was wrong. CLI11 says "a subcommand is required" for a misspelt command and lists
+// unexpected words back to front, so those two are said here.
+std::string Problem(const CLI::App& app, const CLI::Error& error) {
+    const auto left = app.remaining(true);
+    const auto commands = app.get_subcommands();
+    if (commands.empty()) {
+        for (const auto& word : left) {
+            if (!word.starts_with('-')) return "no command " + word;
         }
+        if (dynamic_cast<const CLI::RequiredError*>(&error)) return "no command given";
     }
-    return true;
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) && !left.empty()) {
+        // Words before the command are the program's, the others the command's.
+        const bool beforeCommand = commands.empty() || !app.remaining(false).empty();
+        const auto& who = beforeCommand ? app : *commands[0];
+        std::string words;
+        for (const auto& word : who.remaining(false)) words += (words.empty() ? "" : " ") + word;
+        return beforeCommand ? "not understood before the command: " + words
+                             : who.get_name() + " does not take " + words;
+    }
+    return error.what();
 }
 
-std::optional<long long> WholeNumber(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        text.size() > 12) {
-        return std::nullopt;
-    }
-    return std::stoll(text);
+// Errors say what was wrong and where to read more, with the program's name in front like
+// every other message of the program.
+std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
+    std::string help = kProgram;
+    for (const CLI::App* command : app->get_subcommands()) help += " " + command->get_name();
+    return std::string(kProgram) + ": " + Problem(*app, error) + "\n(" + help +
+           " --help lists the " + (help == kProgram ? "commands" : "options") + ")\n";
 }
 
-std::optional<unsigned> Threads(const CommandLine& line, std::ostream& err) {
-    const auto found = line.options.find("--threads");
-    if (found == line.options.end()) return 0u;
-    const auto value = WholeNumber(found->second);
-    if (!value || *value > 256) {
-        err << "hd15x5-cli: --threads takes a whole number 0..256\n";
-        return std::nullopt;
-    }
-    return static_cast<unsigned>(*value);
-}
-
-// N as typed (--n), else the stored setting, else "1".
-std::string WindowText(const CommandLine& line) {
-    const auto found = line.options.find("--n");
-    if (found != line.options.end()) return found->second;
-    const auto stored = ReadIniKey(keys::kSettingsSection, keys::kOmissionWindow,
-                                   files::In(line.appDir, files::kSettingsFile));
-    return stored.empty() ? "1" : stored;
-}
-
-bool FolderExists(const CommandLine& line, std::ostream& err) {
-    std::error_code error;
-    if (std::filesystem::is_directory(line.appDir, error)) return true;
-    err << "hd15x5-cli: no such folder: " << line.appDir.string() << '\n';
-    return false;
-}
-
-// The history of the folder; what the loader had to skip is shown, the rest is used. nullopt
-// (said on err) when the store exists but cannot be read.
-std::optional<History> LoadHistory(const CommandLine& line, std::ostream& err) {
-    auto load = LoadHistoryStore(files::In(line.appDir, files::kHistoryStore));
-    if (load.unreadable) {
-        err << "hd15x5-cli: " << *load.unreadable << '\n';
-        return std::nullopt;
-    }
-    for (const auto& problem : load.problems) err << "hd15x5-cli: history: " << problem << '\n';
-    return std::move(load.history);
-}
-
-// Warnings of a run on err; the exit status says whether there were any.
-int ReportWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
-    for (const auto& warning : warnings) err << "hd15x5-cli: " << warning << '\n';
-    return warnings.empty() ? kOk : kWarnings;
-}
-
-RunContext ContextFor(const CommandLine& line, const History& history, long long window,
-                      unsigned threads) {
-    RunContext context{history};
-    context.window = window;
-    UseStoredOrderings(context, files::In(line.appDir, files::kSettingsFile));
-    if (!line.options.contains("--no-cache")) {
-        context.bankerDragCache = files::In(line.appDir, files::kBankerDragCache);
-    }
-    context.threads = threads;
-    return context;
-}
-
-// The random 三分 and 分组 forms read ten stored orderings. Like the desktop program at start,
-// make them when "随1" is missing, so that both give the same rows for the same folder.
-// A failure to save them is a warning of the run.
-std::optional<std::string> EnsureRandomOrderings(const CommandLine& line, std::ostream& out) {
-    const auto settings = files::In(line.appDir, files::kSettingsFile);
-    if (!ReadRandomOrderings(settings)[0].empty()) return std::nullopt;
-    std::error_code error;
-    std::filesystem::create_directories(settings.parent_path(), error);
-    const auto written = WriteRandomOrderings(settings);
-    if (!written) return "随机分组未能保存：" + written.error;
-    out << "生成随机分组 随1-随10：" << settings.string() << '\n';
-    return std::nullopt;
-}
-
-int Stats(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    if (!OnlyOptions(line, {"--n", "--threads", "--no-cache"}, err)) return kBadUsage;
-    if (!line.words.empty()) {
-        err << "hd15x5-cli: stats takes no words: " << line.words[0] << '\n';
-        return kBadUsage;
-    }
-    const auto threads = Threads(line, err);
-    if (!threads) return kBadUsage;
-    if (!FolderExists(line, err)) return kFailed;
-
-    const auto start = WallClock::now();
-    const auto loaded = LoadHistory(line, err);
-    if (!loaded) return kFailed;
-    const History& history = *loaded;
-    const auto window = OmissionWindowFromText(WindowText(line));
-    if (auto refusal = RunRefusal(history, window)) {
-        err << *refusal << '\n';
-        return kFailed;
-    }
-    const auto orderingsNotSaved = EnsureRandomOrderings(line, out);
-    auto result = RunStatistics(ContextFor(line, history, window, *threads));
-    if (result.refusal) {
-        err << *result.refusal << '\n';
-        return kFailed;
-    }
-    if (orderingsNotSaved) result.warnings.insert(result.warnings.begin(), *orderingsNotSaved);
-    const int status = ReportWarnings(result.warnings, err);
-    const auto written = WriteSummaryFile(line.appDir, result.rows);
-    if (!written) {
-        err << "hd15x5-cli: the summary file could not be written: " << written.error << '\n';
-        return kFailed;
-    }
-    out << "统计截止期号：" << history.newest().PeriodText() << '\n'
-        << "写入 " << result.rows.size() << " 行："
-        << files::In(line.appDir, files::kSummaryFile).string() << '\n'
-        << "统计用时：" << ElapsedText(start, WallClock::now()) << '\n';
-    return status;
-}
-
-int Detail(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    if (!OnlyOptions(line, {"--n", "--threads", "--no-cache"}, err)) return kBadUsage;
-    if (line.words.size() != 1) {
-        err << "hd15x5-cli: detail takes one form name\n";
-        return kBadUsage;
-    }
-    const auto threads = Threads(line, err);
-    if (!threads) return kBadUsage;
-    if (!FolderExists(line, err)) return kFailed;
-
-    const auto& selected = line.words[0];
-    const auto windowText = WindowText(line);
-    if (auto refusal = DetailRefusal(windowText)) {
-        err << *refusal << '\n';
-        return kFailed;
-    }
-    if (selected == kAllFormsEntry) {
-        const auto rows =
-            SummaryViewRows(ReadTextFile(files::In(line.appDir, files::kSummaryFile)));
-        for (const auto& row : rows) out << JoinRow(row) << '\n';
-        return kOk;
-    }
-    const auto loaded = LoadHistory(line, err);
-    if (!loaded) return kFailed;
-    const History& history = *loaded;
-    if (history.empty()) {
-        err << kEmptyHistoryRunMessage << '\n';
-        return kFailed;
-    }
-    const auto context = ContextFor(line, history, LeadingInteger(windowText), *threads);
-    const auto form = DetailFormFor(context, selected);
-    if (!form) {
-        err << "hd15x5-cli: no item list for " << selected << '\n';
-        return kFailed;
-    }
-    // Rows go out as they are made: the largest forms list hundreds of thousands of items.
-    std::string text;
-    try {
-        ForEachDetailRow(*form, context, [&](const StatisticsRow& row) {
-            text.clear();
-            AppendJoinedRow(text, row);
-            text += '\n';
-            out << text;
-        });
-    } catch (const std::exception& error) {
-        err << "hd15x5-cli: the item list of " << selected << " failed: " << error.what() << '\n';
-        return kFailed;
-    }
-    return ReportWarnings(context.warnings, err);
-}
-
-int Sample(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    if (!OnlyOptions(line, {"--draws", "--seed", "--force"}, err)) return kBadUsage;
-    if (!line.words.empty()) {
-        err << "hd15x5-cli: sample takes no words: " << line.words[0] << '\n';
-        return kBadUsage;
-    }
-    const auto draws =
-        line.options.contains("--draws") ? WholeNumber(line.options.at("--draws")) : std::nullopt;
-    if (!draws || *draws < 1 || *draws > 1000000) {
-        err << "hd15x5-cli: sample needs --draws COUNT, a whole number 1..1000000\n";
-        return kBadUsage;
-    }
-    std::optional<long long> seed = 1;
-    if (line.options.contains("--seed")) seed = WholeNumber(line.options.at("--seed"));
-    if (!seed) {
-        err << "hd15x5-cli: --seed takes a whole number\n";
-        return kBadUsage;
-    }
-    if (!FolderExists(line, err)) return kFailed;
-
-    const auto store = files::In(line.appDir, files::kHistoryStore);
-    std::error_code error;
-    if (!line.options.contains("--force") && std::filesystem::file_size(store, error) > 0 &&
-        !error) {
-        err << "hd15x5-cli: " << store.string()
-            << " already holds a history; add --force to replace it\n";
-        return kFailed;
-    }
-    std::filesystem::create_directories(store.parent_path(), error);
-    const auto history =
-        GenerateHistory(static_cast<std::size_t>(*draws), static_cast<std::uint64_t>(*seed));
-    const auto written = WriteHistoryStore(store, history);
-    if (!written) {
-        err << "hd15x5-cli: the history could not be written: " << written.error << '\n';
-        return kFailed;
-    }
-    out << "写入 " << history.size() << " 期：" << history[0].PeriodText() << " - "
-        << history.newest().PeriodText() << '\n';
-    return kOk;
-}
-
-int Add(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    if (!OnlyOptions(line, {}, err)) return kBadUsage;
-    if (line.words.size() != 1 || line.words[0].empty()) {
-        err << "hd15x5-cli: add takes the draw as one word, e.g. \"2026042 07 01 12 03 09 \"\n";
-        return kBadUsage;
-    }
-    if (!FolderExists(line, err)) return kFailed;
-    const auto history = LoadHistory(line, err);
-    if (!history) return kFailed;
-    const ManualEntry entry = CheckManualEntry(line.words[0], *history);
-    if (entry.outcome != ManualEntry::Outcome::Accepted) {
-        err << entry.message << '\n';
-        return kFailed;
-    }
-    const auto store = files::In(line.appDir, files::kHistoryStore);
-    std::error_code error;
-    std::filesystem::create_directories(store.parent_path(), error);
-    const WriteResult written = AppendDrawToStore(store, entry.draw);
-    if (!written) {
-        err << "开奖数据未能保存，未作任何改动：" << written.error << '\n';
-        return kFailed;
-    }
-    out << "录入 " << entry.draw.PeriodText() << " " << entry.draw.NumberText() << '\n';
-    return kOk;
+void Configure(CLI::App& app) {
+    app.name(kProgram);
+    app.footer(std::string(kNotes) + kExitStatus);
+    app.require_subcommand(1);
+    app.failure_message(FailureMessage);
+    app.get_formatter()->column_width(24);
+    // A later value wins, as it always did ("--n 2 ... --n 3").
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 }  // namespace
 
 int Main(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    for (const auto& word : arguments) {
-        if (word == "--help" || word == "-h" || word == "help") {
-            out << kUsage;
-            return kOk;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!IsUtf8(arguments[i])) {
+            err << kProgram << ": argument " << i + 1 << " is not UTF-8 text\n";
+            return kBadUsage;
         }
     }
-    const auto line = Parse(arguments, err);
-    if (!line) return kBadUsage;
-    if (line->command == "stats") return Stats(*line, out, err);
-    if (line->command == "detail") return Detail(*line, out, err);
-    if (line->command == "sample") return Sample(*line, out, err);
-    if (line->command == "add") return Add(*line, out, err);
-    if (line->command.empty()) {
-        err << kUsage;
-    } else {
-        err << "hd15x5-cli: unknown command " << line->command << "\n" << kUsage;
+
+    CLI::App app(kAbout);
+    Configure(app);
+    Commands commands(app);
+    AddCommands(commands);
+    std::string helpTopic;
+    const CLI::App* help = AddHelpCommand(app, helpTopic);
+
+    try {
+        app.parse(Arguments(arguments.rbegin(), arguments.rend()));  // CLI11 takes them reversed
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error, out, err) == 0 ? kOk : kBadUsage;
     }
-    return kBadUsage;
+    if (help->parsed()) {
+        const auto text = HelpText(app, helpTopic, err);
+        out << text;
+        return text.empty() ? kBadUsage : kOk;
+    }
+    const Body* body = commands.Chosen();
+    if (!body) return kBadUsage;  // require_subcommand makes this unreachable
+    return (*body)(out, err);
 }
 
 }  // namespace hd::cli

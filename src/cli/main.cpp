@@ -1,4 +1,4 @@
-// hd15x5-cli: the statistics run, the detail view and sample histories without a window.
+// hd15x5-cli: the program's commands without a window (see cli.cpp for the list).
 #include <cstdio>
 #include <exception>
 #include <iostream>

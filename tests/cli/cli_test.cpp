@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "store/text_codec.h"
 #include "test_support/scratch_folder.h"
@@ -100,17 +100,17 @@ TEST_F(CliTest, RefusalsAndBadArguments) {
         {Dir() + " stats", 1, "没有开奖数据"},
         {Dir() + " detail 连号状态 --n 0", 1, "至少需要1期"},
         {Dir() + " detail 连号状态", 1, "没有开奖数据"},
-        {Dir() + " add", 2, "one word"},
-        {Dir() + " add '2026001 01 02 03 04 05 ' --n 3", 2, "no option --n"},
-        {Dir() + " detail", 2, "one form name"},
-        {Dir() + " stats --n", 2, "needs a value"},
-        {Dir() + " stats --bogus 1", 2, "no option --bogus"},
-        {Dir() + " frobnicate", 2, "unknown command"},
+        {Dir() + " add", 2, "DRAW is required"},
+        {Dir() + " add '2026001 01 02 03 04 05 ' --n 3", 2, "add does not take --n 3"},
+        {Dir() + " detail", 2, "FORMNAME is required"},
+        {Dir() + " stats --n", 2, "--n: 1 required N missing"},
+        {Dir() + " stats --bogus 1", 2, "stats does not take --bogus 1"},
+        {Dir() + " frobnicate", 2, "no command frobnicate"},
         {Dir() + " sample", 2, "--draws"},
         {Dir() + " sample --draws 0", 2, "--draws"},
         {Dir() + " sample --draws 10 --seed x", 2, "--seed"},
         {"--dir /nonexistent/hd stats", 1, "no such folder"},
-        {"--help", 0, "usage:"},
+        {"--help", 0, "Usage: hd15x5-cli"},
     };
     for (const auto& c : cases) {
         const auto outcome = Cli(c.arguments);
@@ -239,6 +239,91 @@ TEST_F(CliTest, SampleKeepsAnExistingHistoryUnlessForced) {
     EXPECT_EQ(ReadFileBytes(store), before);
     EXPECT_EQ(Cli(Dir() + " sample --draws 40 --seed 2 --force").status, 0);
     EXPECT_NE(ReadFileBytes(store), before);
+}
+
+// The data folder has the desktop program's name too, and may stand on either side of the
+// command; one given after the command wins over one given before.
+TEST_F(CliTest, FolderOptionTakesBothNamesBeforeOrAfterTheCommand) {
+    const std::vector<std::string> placements = {
+        "--dir '{}' sample --draws 5",
+        "--appdir '{}' sample --draws 5",
+        "sample --draws 5 --dir '{}'",
+        "sample --appdir '{}' --draws 5",
+        "--dir /nonexistent/hd sample --draws 5 --appdir '{}'",
+    };
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const auto folder = dir_ / std::to_string(i);
+        std::filesystem::create_directories(folder);
+        auto arguments = placements[i];
+        arguments.replace(arguments.find("{}"), 2, folder.string());
+        const auto outcome = Cli(arguments);
+        EXPECT_EQ(outcome.status, 0) << arguments << "\n" << outcome.out;
+        EXPECT_TRUE(std::filesystem::exists(files::In(folder, files::kHistoryStore))) << arguments;
+    }
+}
+
+// Usage errors exit with 2, say what was wrong and run nothing.
+TEST_F(CliTest, UsageErrorsRunNothing) {
+    const struct {
+        std::string arguments;
+        const char* says;
+    } cases[] = {
+        {Dir(), "no command given"},
+        {"", "no command given"},
+        {Dir() + " stats --threads 257", "--threads: takes a whole number 0..256"},
+        {Dir() + " stats --threads -1", "--threads: takes a whole number 0..256"},
+        {Dir() + " detail 连号状态 --threads 1.5", "--threads: takes a whole number 0..256"},
+        {Dir() + " sample --draws 1000001", "--draws: takes a whole number 1..1000000"},
+        {Dir() + " sample --draws 0x10", "--draws: takes a whole number 1..1000000"},
+        {Dir() + " sample --draws 5 --seed -1", "--seed: takes a whole number"},
+        {Dir() + " sample --draws 5 --seed 18446744073709551616", "--seed: takes a whole number"},
+        {Dir() + " sample --draws ''", "--draws: takes a whole number"},
+        {Dir() + " stats --n ''", "--n: may not be empty"},
+        {Dir() + " detail ''", "FORMNAME: may not be empty"},
+        {"--dir '' sample --draws 5", "--dir: may not be empty"},
+        {Dir() + " stats extra", "stats does not take extra"},
+        {Dir() + " --bogus 2 stats", "not understood before the command: --bogus 2"},
+        {Dir() + " detail \"$(printf '\\377')\"", "argument 4 is not UTF-8 text"},
+        {Dir() + " add \"2026001 01 02 03 04 $(printf '\\355\\240\\200') \"", "not UTF-8 text"},
+        {"help bogus", "no command bogus"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = Cli(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << c.arguments << "\n"
+                                                               << outcome.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(files::In(dir_, files::kHistoryStore)));
+}
+
+// Numbers are decimal whatever their leading zeros; the largest seed is taken.
+TEST_F(CliTest, WholeNumbersAreReadAsDecimal) {
+    const auto outcome = Cli(Dir() + " sample --draws 010 --seed 18446744073709551615");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_NE(outcome.out.find("写入 10 期"), std::string::npos) << outcome.out;
+    EXPECT_EQ(Cli(Dir() + " stats --n 2 --threads 0256 --no-cache").status, 0);
+}
+
+// Each command's help goes out with status 0 and names that command's options.
+TEST_F(CliTest, HelpOfEachCommandNamesItsOptions) {
+    const struct {
+        const char* arguments;
+        std::vector<const char*> names;
+    } cases[] = {
+        {"--help", {"stats", "detail", "sample", "add", "--appdir", "exit status"}},
+        {"stats --help", {"--n N", "--threads K", "--no-cache", "--dir,--appdir"}},
+        {"detail -h", {"FORMNAME", "--n N", "--threads K", "--no-cache"}},
+        {"sample --help", {"--draws COUNT", "--seed S", "--force"}},
+        {"--dir /nonexistent/hd add --help", {"DRAW", "--dir,--appdir"}},
+        {"help sample", {"--draws COUNT"}},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = Cli(c.arguments);
+        EXPECT_EQ(outcome.status, 0) << c.arguments << "\n" << outcome.out;
+        for (const char* name : c.names) {
+            EXPECT_NE(outcome.out.find(name), std::string::npos) << c.arguments << ": " << name;
+        }
+    }
 }
 
 }  // namespace

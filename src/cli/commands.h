@@ -1,0 +1,48 @@
+// The bodies of hd15x5-cli's commands. Each takes its options already parsed and checked for
+// form and range (cli.cpp does that), so what is left here is what the folder's files say.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace hd::cli {
+
+// Every command works on one program folder.
+struct FolderOptions {
+    std::filesystem::path appDir;
+};
+
+struct StatsOptions : FolderOptions {
+    std::optional<std::string> window;  // N as typed; none: the stored setting, else "1"
+    unsigned threads = 0;               // 0: every core
+    bool noCache = false;
+};
+
+struct DetailOptions : FolderOptions {
+    std::string form;
+    std::optional<std::string> window;
+    unsigned threads = 0;
+    bool noCache = false;
+};
+
+struct SampleOptions : FolderOptions {
+    std::size_t draws = 0;
+    std::uint64_t seed = 1;
+    bool force = false;
+};
+
+struct AddOptions : FolderOptions {
+    std::string draw;  // "PERIOD NN NN NN NN NN ", as the manual entry takes it
+};
+
+// Each returns an exit status of cli.h; what it did goes to out, what went wrong to err.
+int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err);
+int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err);
+int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err);
+int Add(const AddOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace hd::cli
