@@ -6,6 +6,7 @@
 #include <map>
 
 #include "forms/banker_drag_forms.h"
+#include "forms/catalogue.h"
 #include "forms/group_forms.h"
 #include "forms/sum_span_forms.h"
 #include "forms/value_forms.h"

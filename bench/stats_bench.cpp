@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <map>
 
-#include "stats/catalogue.h"
+#include "forms/catalogue.h"
 #include "stats/detail_view.h"
 #include "stats/run.h"
+#include "stats/summary_file.h"
 #include "store/sample_history.h"
 
 namespace {

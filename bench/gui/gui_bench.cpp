@@ -16,10 +16,11 @@
 
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "forms/catalogue.h"
 #include "forms/random_orderings.h"
 #include "stats/detail_view.h"
 #include "stats/run.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "tickets/condition_selection.h"

@@ -4,7 +4,7 @@
 #include <QLockFile>
 #include <system_error>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 
 namespace hd::app {
 

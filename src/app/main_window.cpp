@@ -22,7 +22,7 @@
 #include "app/app_icon.h"
 #include "app/prompts.h"
 #include "app/sound_cues.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"

@@ -21,7 +21,7 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "forms/random_orderings.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "store/window_layout.h"
 #include "ui/drag_frame.h"

@@ -3,7 +3,7 @@
 #include "app/folder_lock.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 
 namespace hd::app {
 

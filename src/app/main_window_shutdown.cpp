@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/prompts.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
 #include "ui/look.h"

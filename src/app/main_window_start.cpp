@@ -15,7 +15,7 @@
 #include "app/prompts.h"
 #include "app/sound_cues.h"
 #include "forms/random_orderings.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"

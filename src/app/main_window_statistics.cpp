@@ -7,9 +7,11 @@
 
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "forms/catalogue.h"
 #include "forms/random_orderings.h"
 #include "stats/detail_view.h"
-#include "store/catalogue.h"
+#include "stats/summary_file.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "ui/background_job.h"
 #include "ui/look.h"

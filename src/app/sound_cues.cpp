@@ -5,7 +5,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 
 namespace hd::app {
 

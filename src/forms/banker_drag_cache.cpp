@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 
 namespace hd {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 
 namespace hd {

@@ -3,35 +3,20 @@
 #include <algorithm>
 #include <span>
 
-#include "stats/catalogue.h"
 #include "stats/item_scan.h"
 #include "stats/parallel.h"
+#include "stats/summary_file.h"
 #include "store/ini.h"
 
 namespace hd {
 
 namespace {
 
-constexpr std::size_t kMinSummaryLines = 3;
 // Items are made in blocks on the worker threads and handed out a batch of blocks at a time,
 // in item order. Batches start at multiples of kItemsPerBatch.
 constexpr std::size_t kItemsPerBlock = 512;
 constexpr std::size_t kBlocksPerBatch = 32;
 constexpr std::size_t kItemsPerBatch = kItemsPerBlock * kBlocksPerBatch;
-
-std::vector<std::string> LinesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        auto line = text.substr(start, end - start);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 StatisticsRow DetailRow(const Form& form, std::size_t item,
                         std::span<const std::uint32_t> occurrences, const RunContext& context) {
@@ -83,17 +68,9 @@ std::optional<std::string> DetailRefusal(std::string_view windowText) {
     return std::nullopt;
 }
 
-std::vector<StatisticsRow> SummaryViewRows(std::string_view summaryText) {
-    const auto lines = LinesOf(summaryText);
-    if (lines.size() < kMinSummaryLines) return {StatisticsRow{}};
-    std::vector<StatisticsRow> rows;
-    rows.reserve(lines.size());
-    for (const auto& line : lines) rows.push_back(SplitRow(line));
-    return rows;
-}
-
-std::optional<Form> DetailFormFor(const RunContext& context, std::string_view selected) {
-    for (const auto& route : DetailRoutes()) {
+std::optional<Form> DetailFormByRoutes(std::span<const DetailRoute> routes,
+                                       const RunContext& context, std::string_view selected) {
+    for (const auto& route : routes) {
         if (!route.matches(selected)) continue;
         if (!route.form) return std::nullopt;
         auto form = route.form(context, selected);
@@ -128,9 +105,10 @@ std::vector<StatisticsRow> DetailRows(const Form& form, const RunContext& contex
     return rows;
 }
 
-DetailView ShowFormDetail(std::string_view selected, std::string_view windowText,
-                          const RunContext& context, const std::filesystem::path& summaryFile,
-                          const DetailProgress& progress) {
+DetailView ShowFormDetailByRoutes(std::span<const DetailRoute> routes, std::string_view selected,
+                                  std::string_view windowText, const RunContext& context,
+                                  const std::filesystem::path& summaryFile,
+                                  const DetailProgress& progress) {
     DetailView view;
     if (auto refusal = DetailRefusal(windowText)) {
         view.kind = DetailView::Kind::Refused;
@@ -144,7 +122,7 @@ DetailView ShowFormDetail(std::string_view selected, std::string_view windowText
     }
     RunContext rounded = context;
     rounded.window = LeadingInteger(windowText);
-    const auto form = DetailFormFor(rounded, selected);
+    const auto form = DetailFormByRoutes(routes, rounded, selected);
     if (!form) return view;
     view.kind = DetailView::Kind::Items;
     view.rows = DetailRows(*form, rounded, progress);

@@ -1,11 +1,13 @@
-// The detail view: the summary of the last run, or every item of one form with the statistics
-// the run computes for its best item.
+// The detail view's machinery: the summary of the last run, or every item of one form with the
+// statistics the run computes for its best item. The form of a selected name comes from the
+// routes given; ShowFormDetail (forms/catalogue.h) gives every family's.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +24,20 @@ inline constexpr std::string_view kZeroWindowDetailMessage =
 // The refusal for the window text, tested on the value before rounding (0.4 passes).
 std::optional<std::string> DetailRefusal(std::string_view windowText);
 
-// The rows of the summary file's text (CR LF lines of nine "|" fields). A file of fewer than
-// three lines, a missing one included, shows one empty row.
-std::vector<StatisticsRow> SummaryViewRows(std::string_view summaryText);
+// The form a selected name stands for in one family; nullopt when it is none of its names.
+using DetailFormMaker = std::optional<Form> (*)(const RunContext& context,
+                                                std::string_view selected);
 
-// The form the selected text stands for, by the first matching test of the dispatch; nullopt
-// when no test matches or the matching family has no list for it.
-std::optional<Form> DetailFormFor(const RunContext& context, std::string_view selected);
+// One test of the detail view's dispatch. A route without a form function shows no list.
+struct DetailRoute {
+    bool (*matches)(std::string_view selected);
+    DetailFormMaker form = nullptr;
+};
+
+// The form the selected text stands for, by the first route whose test holds, named by the
+// text; nullopt when no test holds or the matching route has no list for it.
+std::optional<Form> DetailFormByRoutes(std::span<const DetailRoute> routes,
+                                       const RunContext& context, std::string_view selected);
 
 using DetailProgress = std::function<void(std::size_t rowsDone, std::size_t rowsTotal)>;
 
@@ -54,9 +63,10 @@ struct DetailView {
 };
 
 // `windowText` is the N typed; the context's window is replaced by its rounded value.
-DetailView ShowFormDetail(std::string_view selected, std::string_view windowText,
-                          const RunContext& context, const std::filesystem::path& summaryFile,
-                          const DetailProgress& progress = {});
+DetailView ShowFormDetailByRoutes(std::span<const DetailRoute> routes, std::string_view selected,
+                                  std::string_view windowText, const RunContext& context,
+                                  const std::filesystem::path& summaryFile,
+                                  const DetailProgress& progress = {});
 
 // "▲当前显示项目：" + selected + " 共" + rows + "条".
 std::string DetailStatusText(std::string_view selected, std::size_t rowCount);

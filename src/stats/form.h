@@ -1,6 +1,6 @@
 // How a family of forms plugs into the statistics run and the detail view.
 //
-// The run walks the catalogue (stats/catalogue.cpp). For every form it scans the items over the
+// The run walks the catalogue (forms/catalogue.cpp). For every form it scans the items over the
 // history, ranks them, builds the best item's legend and writes one row; the detail view lists
 // every item of one form with the same statistics. That machinery lives in stats/item_scan.h
 // and stats/run.h and is written once: a family only describes its forms with the records
@@ -16,8 +16,9 @@
 //       std::optional<Form> XxxDetailForm(const RunContext& context, std::string_view name);
 //     giving the form a selected name stands for (nullopt when the name is not one of them).
 //     Its item list may differ from the run's (e.g. items with count 0 listed).
-//  3. Put XxxRunForms at its place in RunCatalogue() and XxxDetailForm behind its name test in
-//     DetailRoutes() (both in stats/catalogue.cpp). Nothing else changes.
+//  3. Add the family to Catalogue() (forms/catalogue.cpp) at its place in the run, with
+//     XxxDetailForm and the name tests that lead to it at their places in the detail view's
+//     dispatch. Nothing else changes.
 //
 // Choosing how draws carry items (Carrier): give `carries` always. Without more, the run scans
 // item by item from the newest draw and stops at the N-th occurrence, and a form that gives up

@@ -6,12 +6,9 @@
 #include <mutex>
 #include <numeric>
 #include <set>
-#include <unordered_map>
 
-#include "stats/catalogue.h"
 #include "stats/item_scan.h"
 #include "stats/parallel.h"
-#include "store/catalogue.h"
 #include "store/ini.h"
 
 namespace hd {
@@ -157,13 +154,13 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
     return result;
 }
 
-RunResult RunStatistics(const RunContext& context, const RunProgress& progress) {
+RunResult RunSteps(std::span<const RunStep> steps, const RunContext& context,
+                   const RunProgress& progress) {
     RunResult result;
     result.refusal = RunRefusal(context.history, context.window);
     if (result.refusal) return result;
     // Families build their forms (per-draw classes of the whole history) on the worker
     // threads too, each into its own slot.
-    const auto& steps = RunCatalogue();
     std::vector<std::optional<FamilyForms>> built(steps.size());
     std::vector<std::string> failures(steps.size());
     ParallelFor(steps.size(), context.threads, [&](std::size_t i) {
@@ -190,86 +187,6 @@ std::string OrderKey(std::size_t row, std::size_t rowCount) {
     char text[32];
     std::snprintf(text, sizeof text, "%05zu", rowCount + 1 - row);
     return text;
-}
-
-std::string SummaryFileText(const std::vector<StatisticsRow>& rows) {
-    std::size_t size = 0;
-    for (const auto& row : rows) size += JoinedRowSize(row) + 2;
-    std::string text;
-    text.reserve(size);
-    for (const auto& row : rows) {
-        AppendJoinedRow(text, row);
-        text += "\r\n";
-    }
-    return text;
-}
-
-namespace {
-
-// GBK for the summary file, megabytes of digits and stars: ASCII passes as it is (GBK keeps
-// it) and each distinct run of other characters is converted once.
-class SummaryEncoder {
-  public:
-    // Appends `text` in GBK; false when it holds a character GBK lacks.
-    bool Append(std::string_view text, std::string& bytes) {
-        auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-        std::size_t i = 0;
-        while (i < text.size()) {
-            std::size_t end = i;
-            while (end < text.size() && isAscii(text[end])) ++end;
-            bytes.append(text.substr(i, end - i));
-            for (i = end; end < text.size() && !isAscii(text[end]);) ++end;
-            if (end == i) continue;
-            const auto run = text.substr(i, end - i);
-            // Mostly one "★" after another: the run before is tried first.
-            if (run != last_->first) {
-                last_ = converted_.find(std::string(run));
-                if (last_ == converted_.end()) {
-                    auto gbk = Utf8ToGbk(run);
-                    if (!gbk) return false;
-                    last_ = converted_.emplace(run, std::move(*gbk)).first;
-                }
-            }
-            bytes += last_->second;
-            i = end;
-        }
-        return true;
-    }
-
-  private:
-    std::unordered_map<std::string, std::string> converted_{{"", ""}};
-    std::unordered_map<std::string, std::string>::iterator last_ = converted_.begin();
-};
-
-// The summary file's bytes straight from the rows; nullopt when GBK cannot hold them.
-std::optional<std::string> SummaryFileBytes(const std::vector<StatisticsRow>& rows) {
-    std::size_t size = 0;
-    for (const auto& row : rows) size += JoinedRowSize(row) + 2;
-    std::string bytes;
-    bytes.reserve(size);
-    SummaryEncoder encoder;
-    for (const auto& row : rows) {
-        const auto fields = FieldsOf(row);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i > 0) bytes += '|';
-            if (!encoder.Append(*fields[i], bytes)) return std::nullopt;
-        }
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
-}  // namespace
-
-WriteResult WriteSummaryFile(const std::filesystem::path& appDir,
-                             const std::vector<StatisticsRow>& rows) {
-    const auto path = files::In(appDir, files::kSummaryFile);
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    const auto bytes = SummaryFileBytes(rows);
-    // Text it cannot store: the general writer refuses it with its own message.
-    if (!bytes) return WriteTextFile(path, SummaryFileText(rows));
-    return WriteFileAtomic(path, *bytes);
 }
 
 }  // namespace hd

@@ -1,19 +1,19 @@
-// The statistics run: every form of the catalogue evaluated over the history, one row per form
-// with its most due item. Pure: history, N, orderings in; rows out. Re-entrant (no globals),
-// so a front end may call it from a worker thread.
+// The statistics run's machinery: the steps given (families, each listing its forms) evaluated
+// over the history, one row per form with its most due item. Pure: history, N, orderings in;
+// rows out. Re-entrant (no globals), so a front end may call it from a worker thread. The run
+// over every family is RunStatistics (forms/catalogue.h).
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "stats/form.h"
 #include "stats/statistics_row.h"
-#include "store/text_codec.h"
 
 namespace hd {
 
@@ -39,8 +39,16 @@ struct RunResult {
     std::vector<std::string> warnings;
 };
 
-// The whole catalogue.
-RunResult RunStatistics(const RunContext& context, const RunProgress& progress = {});
+// One step of a run: a family (or part of one) with its forms in run order.
+struct RunStep {
+    std::string_view title;  // names the step in the warning when it cannot build its forms
+    FamilyForms (*forms)(const RunContext& context);
+};
+
+// The steps' forms in the steps' order. A step that throws while building its forms is left
+// out and named in a warning; the context's own warnings come first.
+RunResult RunSteps(std::span<const RunStep> steps, const RunContext& context,
+                   const RunProgress& progress = {});
 
 // One form's row without its order key; nullopt when the form's rules give it no row (the
 // legend check against earlier rows is the caller's: see EvaluateFamilies).
@@ -58,11 +66,5 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
 
 // "03000": the key of row `row` (1-based) of `rowCount`, five digits at least.
 std::string OrderKey(std::size_t row, std::size_t rowCount);
-
-// The summary file: one "|"-joined line per row, each ended by CR LF.
-std::string SummaryFileText(const std::vector<StatisticsRow>& rows);
-// Writes it (GBK, atomically) to files::kSummaryFile under appDir, making its folder.
-WriteResult WriteSummaryFile(const std::filesystem::path& appDir,
-                             const std::vector<StatisticsRow>& rows);
 
 }  // namespace hd

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 
 namespace hd {
 

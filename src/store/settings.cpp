@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "stats/counting.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/history.h"
 #include "store/ini.h"
 
@@ -90,20 +89,6 @@ std::string BallNumbersText(const BallPanelState& panel) {
     std::string text;
     for (const auto& n : panel.numbers) text += n;
     return text;
-}
-
-std::int64_t BallPanelBetCount(const BallPanelState& panel) {
-    int bankers = 0;
-    int drags = 0;
-    for (BallState s : panel.states) {
-        bankers += s == BallState::Banker;
-        drags += s == BallState::Drag;
-    }
-    return CountCombinations(drags, kBallsPerDraw - bankers);
-}
-
-std::string BetLabelText(std::int64_t bets) {
-    return "投注共需 " + std::to_string(bets) + " 注";
 }
 
 StartSettings ReadStartSettings(const std::filesystem::path& settingsFile) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,9 +62,6 @@ struct BallPanelState {
 BallPanelState ParseBallPanel(std::string_view hq, std::string_view hqz);
 std::string BallStatesText(const BallPanelState& panel);   // "hq": 15 × "0"/"1"/"2"
 std::string BallNumbersText(const BallPanelState& panel);  // "hqz": 30 characters
-// Bets the pick needs: C(drags, 5 − bankers), 1 when that is out of range.
-std::int64_t BallPanelBetCount(const BallPanelState& panel);
-std::string BetLabelText(std::int64_t bets);  // "投注共需 3003 注"
 
 // ---- start and shutdown ----
 // What the start sequence restores, read once from the settings file.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "tickets/ball_panel_bets.h"
 #include "ui/look.h"
 
 namespace hd::ui {

@@ -1,7 +1,9 @@
 #include "workspace/workspace.h"
 
+#include "forms/catalogue.h"
 #include "forms/random_orderings.h"
-#include "store/catalogue.h"
+#include "stats/summary_file.h"
+#include "store/file_names.h"
 
 namespace hd {
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "form_test_support.h"
-#include "stats/detail_view.h"
+#include "forms/catalogue.h"
 #include "stats/item_scan.h"
 #include "tables/count_tables.h"
 

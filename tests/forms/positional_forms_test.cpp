@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
-#include "stats/detail_view.h"
+#include "forms/catalogue.h"
 #include "stats/item_scan.h"
 
 namespace hd {

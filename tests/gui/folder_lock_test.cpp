@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "gui/gui_fixture.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 
 namespace hd::test {

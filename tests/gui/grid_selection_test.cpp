@@ -12,7 +12,7 @@
 
 #include "app/sound_cues.h"
 #include "gui/gui_fixture.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/view_state.h"
 
 namespace hd::test {

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
 

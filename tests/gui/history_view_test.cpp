@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "ui/history_model.h"

@@ -7,7 +7,7 @@
 
 #include "forms/random_orderings.h"
 #include "gui/gui_fixture.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "ui/look.h"
 

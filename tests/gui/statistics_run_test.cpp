@@ -11,11 +11,13 @@
 #include <QToolBar>
 
 #include "app/sound_cues.h"
+#include "forms/catalogue.h"
 #include "forms/random_orderings.h"
 #include "gui/gui_fixture.h"
 #include "stats/detail_view.h"
 #include "stats/run.h"
-#include "store/catalogue.h"
+#include "stats/summary_file.h"
+#include "store/file_names.h"
 #include "store/view_state.h"
 #include "tickets/condition_selection.h"
 #include "ui/look.h"

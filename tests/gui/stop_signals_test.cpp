@@ -12,7 +12,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "gui/gui_fixture.h"
 #pragma GCC diagnostic pop
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "store/view_state.h"
 

@@ -15,7 +15,7 @@
 
 #include "app/sound_cues.h"
 #include "gui/gui_fixture.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/view_state.h"
 #include "store/window_layout.h"
 #include "ui/look.h"

@@ -3,21 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <stdexcept>
 
 #include "stats/parallel.h"
 #include "stats_test_support.h"
-#include "store/catalogue.h"
-#include "store/sample_history.h"
-#include "store/text_codec.h"
-#include "test_support/scratch_folder.h"
 
 namespace hd {
 namespace {
 
 using test::HandForm;
 using test::HandItem;
+
+// Steps of hand-made forms, for the run over steps.
+FamilyForms StepA(const RunContext&) {
+    FamilyForms family;
+    family.forms = {HandForm("A", {{"a", 1, {2}}})};
+    return family;
+}
+FamilyForms StepB(const RunContext&) {
+    FamilyForms family;
+    family.forms = {HandForm("B", {{"b", 1, {3}}})};
+    return family;
+}
+FamilyForms BrokenStep(const RunContext&) {
+    throw std::runtime_error("no table");
+}
 
 std::optional<StatisticsRow> Evaluate(const Form& form, std::size_t draws, long long window) {
     const auto history = test::PlainHistory(draws);
@@ -184,62 +194,38 @@ TEST(RunTest, WindowTextAndRefusals) {
     EXPECT_EQ(RunRefusal(History{}, 1), std::string(kEmptyHistoryRunMessage));
     EXPECT_FALSE(RunRefusal(history, -2));
 
+    // A refused run runs nothing, though its steps would give rows.
     RunContext context{history};
     context.window = 0;
-    const auto result = RunStatistics(context);
+    const RunStep steps[] = {{"甲", StepA}};
+    const auto result = RunSteps(steps, context);
     EXPECT_TRUE(result.refusal);
     EXPECT_TRUE(result.rows.empty());
+    context.window = 1;
+    EXPECT_EQ(RunSteps(steps, context).rows.size(), 1u);
 }
 
-TEST(RunTest, OutputDoesNotDependOnTheThreads) {
-    const auto history = GenerateHistory(300, 11);
-    RunContext one{history};
-    one.window = 3;
-    one.threads = 1;
-    RunContext two = one;
-    two.threads = 2;
-    const auto a = RunStatistics(one).rows;
-    const auto b = RunStatistics(two).rows;
-    ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a.front().orderKey, OrderKey(1, a.size()));
-    EXPECT_EQ(a.back().orderKey, "00001");
-}
-
-TEST(RunTest, SummaryFileIsGbkWithCrLfAndAFailedWriteIsReported) {
-    const testing_support::ScratchFolder scratch("hd_run");
-    const auto dir = scratch / "app";
-    std::vector<StatisticsRow> rows(2);
-    rows[0] = {"", "连号状态", "100", "2640", "1320", "3", "2", "2★★3★2", "00002"};
-    rows[1] = {"", "空区形态", "03-05", "0", "256", "1", "0", "9★", "00001"};
-    ASSERT_TRUE(WriteSummaryFile(dir, rows));
-    const auto bytes = ReadFileBytes(files::In(dir, files::kSummaryFile));
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, *Utf8ToGbk("|连号状态|100|2640|1320|3|2|2★★3★2|00002\r\n"
-                                 "|空区形态|03-05|0|256|1|0|9★|00001\r\n"));
-
-    // Runs of other characters side by side, repeated and alternating, come out as the general
-    // conversion gives them; a character GBK lacks leaves the file as it was.
-    const std::vector<StatisticsRow> mixed = {
-        {"√", "位差●○●○○", "●○", "0", "12", "2", "0", "★★1★☆★", "00002"},
-        {"", "三分隔1组410", "01 02 ", "5", "7", "0", "9", "9", "00001"},
-    };
-    ASSERT_TRUE(WriteSummaryFile(dir, mixed));
-    EXPECT_EQ(ReadFileBytes(files::In(dir, files::kSummaryFile)),
-              Utf8ToGbk(SummaryFileText(mixed)));
-    auto unstorable = mixed;
-    unstorable[1].legend = "3★\U0001F600★";
-    EXPECT_FALSE(WriteSummaryFile(dir, unstorable));
-    EXPECT_EQ(ReadFileBytes(files::In(dir, files::kSummaryFile)),
-              Utf8ToGbk(SummaryFileText(mixed)));
-
-    // A folder where the file should be: the write fails and says so.
-    std::filesystem::remove(files::In(dir, files::kSummaryFile));
-    std::filesystem::create_directories(files::In(dir, files::kSummaryFile) / "x");
-    const auto failed = WriteSummaryFile(dir, rows);
-    EXPECT_FALSE(failed);
-    EXPECT_FALSE(failed.error.empty());
-    std::filesystem::remove_all(dir);
+TEST(RunTest, AStepThatCannotBuildItsFormsIsLeftOutAndNamed) {
+    const auto history = test::PlainHistory(6);
+    RunContext context{history};
+    context.threads = 2;
+    context.warnings = {"“随3”不是有效的随机分组"};
+    const RunStep steps[] = {{"甲", StepA}, {"乙", BrokenStep}, {"丙", StepB}};
+    std::size_t lastDone = 0;
+    std::size_t lastTotal = 0;
+    const auto result = RunSteps(steps, context, [&](std::size_t done, std::size_t total) {
+        lastDone = done;
+        lastTotal = total;
+    });
+    std::vector<std::string> names;
+    for (const auto& row : result.rows) names.push_back(row.formName + row.orderKey);
+    EXPECT_EQ(names, (std::vector<std::string>{"A00002", "B00001"}));
+    ASSERT_EQ(result.warnings.size(), 2u);
+    EXPECT_EQ(result.warnings[0], context.warnings[0]);
+    EXPECT_NE(result.warnings[1].find("“乙”"), std::string::npos) << result.warnings[1];
+    EXPECT_NE(result.warnings[1].find("no table"), std::string::npos);
+    EXPECT_EQ(lastDone, 2u);
+    EXPECT_EQ(lastTotal, 2u);
 }
 
 }  // namespace

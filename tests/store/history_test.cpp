@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "test_support/scratch_folder.h"

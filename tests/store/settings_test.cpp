@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/ini.h"
 #include "test_support/scratch_folder.h"
 
@@ -68,8 +68,6 @@ TEST(BallPanelState, ReadsStatesAndNumbersWithDefaults) {
     const BallPanelState fresh = ParseBallPanel("", "");
     for (int k = 0; k < kBallPositions; ++k) EXPECT_EQ(fresh.states[k], BallState::Drag);
     EXPECT_EQ(BallNumbersText(fresh), "010203040506070809101112131415");
-    EXPECT_EQ(BallPanelBetCount(fresh), 3003);
-    EXPECT_EQ(BetLabelText(BallPanelBetCount(fresh)), "投注共需 3003 注");
 
     const BallPanelState saved =
         ParseBallPanel("220001111111111", "151413121110090807060504030201");
@@ -80,10 +78,6 @@ TEST(BallPanelState, ReadsStatesAndNumbersWithDefaults) {
     EXPECT_EQ(saved.numbers[14], "01");
     EXPECT_EQ(BallStatesText(saved), "220001111111111");
     EXPECT_EQ(BallNumbersText(saved), "151413121110090807060504030201");
-    // Two bankers, ten drags: C(10, 3).
-    EXPECT_EQ(BallPanelBetCount(saved), 120);
-    // Six bankers leave nothing to choose: the panel shows 1.
-    EXPECT_EQ(BallPanelBetCount(ParseBallPanel("222222111111111", "")), 1);
 }
 
 TEST_F(SettingsFile, MissingFileGivesDesignValues) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tickets/ball_panel_bets.h"
+
 namespace hd {
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "forms/random_orderings.h"
-#include "store/catalogue.h"
+#include "store/file_names.h"
 #include "store/sample_history.h"
 #include "test_support/scratch_folder.h"
 

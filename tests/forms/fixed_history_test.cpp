@@ -1,7 +1,7 @@
 // Rows of a small fixed history worked out by hand.
 #include <gtest/gtest.h>
 
-#include "stats/catalogue.h"
+#include "forms/catalogue.h"
 #include "stats/detail_view.h"
 #include "stats/run.h"
 #include "store/history.h"

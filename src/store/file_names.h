@@ -7,13 +7,13 @@
 
 namespace hd::files {
 
-inline constexpr std::string_view kUserFile = "data/SheZhi.ini";          // [system] user=
-inline constexpr std::string_view kSettingsFile = "data/hd15x5/sz.ini";   // [s] keys below
+inline constexpr std::string_view kUserFile = "data/SheZhi.ini";               // [system] user=
+inline constexpr std::string_view kSettingsFile = "data/hd15x5/sz.ini";        // [s] keys below
 inline constexpr std::string_view kHistoryStore = "data/CPdata/hd15x5data.h";  // [h] year=digits
 inline constexpr std::string_view kViewStateFile = "data/hd15x5/data";
 inline constexpr std::string_view kSummaryFile = "data/hd15x5/all";
 inline constexpr std::string_view kBankerDragCache = "data/增量.ini";  // [增量]
-inline constexpr std::string_view kSlipFolder = "data/hd15x5";        // <name>.t
+inline constexpr std::string_view kSlipFolder = "data/hd15x5";         // <name>.t
 inline constexpr std::string_view kScratchFile = "temp.txt";
 inline constexpr std::string_view kUpgradeList = "temp.ini";
 inline constexpr std::string_view kMusicFolder = "music";  // <cue>.wav

@@ -1,0 +1,26 @@
+#include "tickets/ball_panel_bets.h"
+
+#include "stats/counting.h"
+#include "store/history.h"
+
+namespace hd {
+
+std::int64_t PickBetCount(int bankers, int drags) {
+    return CountCombinations(drags, kBallsPerDraw - bankers);
+}
+
+std::int64_t BallPanelBetCount(const BallPanelState& panel) {
+    int bankers = 0;
+    int drags = 0;
+    for (BallState s : panel.states) {
+        bankers += s == BallState::Banker;
+        drags += s == BallState::Drag;
+    }
+    return PickBetCount(bankers, drags);
+}
+
+std::string BetLabelText(std::int64_t bets) {
+    return "投注共需 " + std::to_string(bets) + " 注";
+}
+
+}  // namespace hd
