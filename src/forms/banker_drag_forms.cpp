@@ -60,7 +60,7 @@ std::vector<NumberMask> DragSets(BankerDragForm form, NumberMask bankers) {
 }
 
 std::int64_t CandidateCount(BankerDragForm form) {
-    return Choose(15, form.bankers) * Choose(15 - form.bankers, form.drags);
+    return Binomial(kMaxNumber, form.bankers) * Binomial(kMaxNumber - form.bankers, form.drags);
 }
 
 // ---- the candidates of one form -------------------------------------------------------------
@@ -71,7 +71,7 @@ namespace {
 // number mask by opening a gap at every banker (lowest first), and a mask becomes a pattern by
 // closing them again (highest first).
 NumberMask OpenBankerGaps(NumberMask pattern, NumberMask bankers) {
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= kMaxNumber; ++n) {
         if (!(bankers & BitOf(n))) continue;
         const auto below = static_cast<NumberMask>(BitOf(n) - 1);
         pattern = static_cast<NumberMask>((pattern & below) | ((pattern & ~below) << 1));
@@ -101,15 +101,15 @@ NumberMask CloseBankerGaps(NumberMask drags, NumberMask bankers) {
 BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
     : form_(form),
       bankerSets_(BankerSets(form)),
-      bankerRank_(1u << 15, 0),
-      dragPatterns_(RangeSubsetMasks(1, 15 - form.bankers, form.drags)),
-      dragRank_(1u << (15 - form.bankers), 0),
+      bankerRank_(1u << kMaxNumber, 0),
+      dragPatterns_(RangeSubsetMasks(1, kMaxNumber - form.bankers, form.drags)),
+      dragRank_(1u << (kMaxNumber - form.bankers), 0),
       dragsPerBanker_(dragPatterns_.size()) {
     for (std::size_t i = 0; i < bankerSets_.size(); ++i)
         bankerRank_[bankerSets_[i]] = static_cast<std::uint16_t>(i);
     for (std::size_t i = 0; i < dragPatterns_.size(); ++i)
         dragRank_[dragPatterns_[i]] = static_cast<std::uint16_t>(i);
-    const int extra = form.drags - (5 - form.bankers);
+    const int extra = form.drags - (kBallsPerDraw - form.bankers);
     if (extra < 0 || extra > 10) return;  // no draw carries an item
     const auto& choices = ChoicesOfTen()[static_cast<std::size_t>(extra)];
     choicesPerRest_ = choices.size();
@@ -117,7 +117,8 @@ BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
     // Closed, the numbers outside the bankers fill the low 15 - d places: the ten not drawn are
     // the places the drawn drags leave free.
     const auto allPlaces = static_cast<NumberMask>(dragRank_.size() - 1);
-    for (NumberMask rest : RangeSubsetMasks(1, 15 - form.bankers, 5 - form.bankers)) {
+    for (NumberMask rest :
+         RangeSubsetMasks(1, kMaxNumber - form.bankers, kBallsPerDraw - form.bankers)) {
         rowOfRest_[rest] = static_cast<std::uint32_t>(ranksOfRest_.size());
         const PatternExpansion fromOthers(static_cast<NumberMask>(allPlaces & ~rest));
         for (unsigned p : choices) ranksOfRest_.push_back(dragRank_[rest | fromOthers(p)]);

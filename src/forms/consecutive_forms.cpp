@@ -5,6 +5,7 @@
 #include "forms/form_building.h"
 #include "store/text_codec.h"
 #include "tables/count_tables.h"
+#include "tables/number_text.h"
 
 namespace hd {
 

@@ -8,10 +8,6 @@
 
 namespace hd {
 
-std::string TwoDigits(int number) {
-    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-}
-
 std::string PositionMarksOf(const std::vector<int>& positions) {
     std::string marks;
     for (int p = 1; p <= 5; ++p) {

@@ -12,8 +12,6 @@
 
 namespace hd {
 
-// A number with a leading zero: "07", "12".
-std::string TwoDigits(int number);
 // "○" everywhere but "●" at the given 1-based positions.
 std::string PositionMarksOf(const std::vector<int>& positions);
 

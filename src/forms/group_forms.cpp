@@ -42,7 +42,7 @@ std::optional<std::pair<int, HitRange>> ParseSuffix(std::string_view name, std::
 std::string FixedOrderingText(int step) {
     std::vector<int> numbers;
     for (int first = 1; first <= step; ++first) {
-        for (int n = first; n <= 15; n += step) numbers.push_back(n);
+        for (int n = first; n <= kMaxNumber; n += step) numbers.push_back(n);
     }
     return NumbersText(numbers);
 }
@@ -108,7 +108,7 @@ std::vector<TemperatureOrder> TemperatureOrders(const History& history) {
 std::vector<int> WindowOf(const std::vector<int>& ordering, int start, int g) {
     std::vector<int> window;
     for (int i = 0; i < g; ++i) {
-        const std::size_t place = static_cast<std::size_t>((start - 1 + i) % 15);
+        const std::size_t place = static_cast<std::size_t>((start - 1 + i) % kMaxNumber);
         if (place < ordering.size()) window.push_back(ordering[place]);
     }
     return window;
@@ -137,7 +137,7 @@ std::optional<HotColdForm> HotColdFormFromName(std::string_view name) {
     const auto [g, range] = *parsed;
     if (g < 1 || g > kLargestSet || !HasRange(g, range)) return std::nullopt;
     const HotColdForm form{g, range};
-    for (int start = 1; start <= 15; ++start) {
+    for (int start = 1; start <= kMaxNumber; ++start) {
         if (form.Name(start) == name) return form;
     }
     return std::nullopt;
@@ -212,8 +212,8 @@ namespace {
 // Lexicographic rank of every set among the sets of its size (the order of the 码出 items).
 const std::vector<std::uint16_t>& SetRanks() {
     static const std::vector<std::uint16_t> ranks = [] {
-        std::vector<std::uint16_t> table(1u << 15, 0);
-        for (int k = 1; k <= 15; ++k) {
+        std::vector<std::uint16_t> table(1u << kMaxNumber, 0);
+        for (int k = 1; k <= kMaxNumber; ++k) {
             const std::vector<std::uint16_t> sets = SubsetMasksExcluding(k, 0);
             for (std::size_t i = 0; i < sets.size(); ++i)
                 table[sets[i]] = static_cast<std::uint16_t>(i);
@@ -290,28 +290,31 @@ Form ListedSetsForm(std::string name, const std::vector<std::vector<int>>& lists
 
 constexpr std::uint8_t kNoZone = 0xFF;
 
+// A zone starts at each of the fifteen places of the order.
+constexpr std::size_t kZoneStarts = kMaxNumber;
+
 // hits[(t * 10 + g - 1) * 15 + s - 1]: the numbers of draw t in the zone (s, g) of the order
 // before it; the first draw has no earlier order and carries no zone.
 struct ZoneHits {
     std::vector<TemperatureOrder> orders;
     std::vector<std::uint8_t> hits;
     std::uint8_t At(std::size_t draw, int g, std::size_t zone) const {
-        return hits[(draw * 10 + static_cast<std::size_t>(g - 1)) * 15 + zone];
+        return hits[(draw * kLargestSet + static_cast<std::size_t>(g - 1)) * kZoneStarts + zone];
     }
 };
 
 std::shared_ptr<const ZoneHits> ZoneHitsOf(const History& history) {
     auto table = std::make_shared<ZoneHits>();
     table->orders = TemperatureOrders(history);
-    table->hits.assign(history.size() * 150, kNoZone);
+    table->hits.assign(history.size() * kLargestSet * kZoneStarts, kNoZone);
     for (std::size_t t = 1; t < history.size(); ++t) {
         const TemperatureOrder& before = table->orders[t - 1];
         const NumberMask drawn = history[t].mask;
-        for (std::size_t s = 0; s < 15; ++s) {
+        for (std::size_t s = 0; s < kZoneStarts; ++s) {
             NumberMask zone = 0;
-            for (int g = 1; g <= 10; ++g) {
-                zone |= BitOf(before[(s + static_cast<std::size_t>(g) - 1) % 15]);
-                table->hits[(t * 10 + static_cast<std::size_t>(g - 1)) * 15 + s] =
+            for (int g = 1; g <= kLargestSet; ++g) {
+                zone |= BitOf(before[(s + static_cast<std::size_t>(g) - 1) % kZoneStarts]);
+                table->hits[(t * kLargestSet + static_cast<std::size_t>(g - 1)) * kZoneStarts + s] =
                     static_cast<std::uint8_t>(HitCount(drawn, zone));
             }
         }
@@ -323,7 +326,7 @@ Form HotColdFormOf(const HotColdForm& shape, std::shared_ptr<const ZoneHits> zon
     Form form;
     form.name = shape.Name(1);
     ItemList items;
-    for (int s = 1; s <= 15; ++s) {
+    for (int s = 1; s <= static_cast<int>(kZoneStarts); ++s) {
         items.texts.push_back(zones->orders.empty()
                                   ? std::string()
                                   : NumbersText(ZoneOf(zones->orders.back(), s, shape.g)));
@@ -336,7 +339,7 @@ Form HotColdFormOf(const HotColdForm& shape, std::shared_ptr<const ZoneHits> zon
     };
     form.carrier.carries = carries;
     form.carrier.carriedItems = [carries](std::size_t draw, std::vector<std::uint32_t>& items) {
-        for (std::uint32_t s = 0; s < 15; ++s) {
+        for (std::uint32_t s = 0; s < kZoneStarts; ++s) {
             if (carries(s, draw)) items.push_back(s);
         }
     };
@@ -361,7 +364,7 @@ constexpr std::string_view kWindowPass = "分组";
 Form WindowFormOf(const WindowForm& shape, const std::vector<Ordering>& orderings,
                   DrawMasks draws) {
     std::vector<std::vector<int>> windows;
-    for (int s = 1; s <= 15; ++s)
+    for (int s = 1; s <= kMaxNumber; ++s)
         windows.push_back(WindowOf(orderings[shape.ordering].numbers, s, shape.g));
     FormRules rules = SetSearchRules();
     rules.legendPass = kWindowPass;

@@ -46,7 +46,7 @@ std::optional<SetHitForm> SetHitFormFromName(std::string_view name);
 // first), ties by number. The weight of a number at draw t is the sum of the 1-based positions
 // of the draws containing it, walking back from t until the draws walked hold all fifteen
 // numbers (or the history begins).
-using TemperatureOrder = std::array<std::uint8_t, 15>;
+using TemperatureOrder = std::array<std::uint8_t, kMaxNumber>;
 std::vector<TemperatureOrder> TemperatureOrders(const History& history);
 
 // The g numbers at places start..start+g-1 (1-based, wrapping after 15) of an ordering.
@@ -63,7 +63,7 @@ std::optional<HotColdForm> HotColdFormFromName(std::string_view name);
 
 // ---- 四宫出码 ----------------------------------------------------------------------------------
 
-inline constexpr int kPalaceCount = 15;
+inline constexpr int kPalaceCount = kMaxNumber;
 // Palace n (1..15): n, its right neighbour, the number below and below-right on the 3 x 5 grid
 // 01-05 / 06-10 / 11-15, wrapping at the right and bottom edges.
 std::vector<int> PalaceOf(int base);

@@ -10,41 +10,11 @@ constexpr std::string_view kUnmarked = "○";
 
 }  // namespace
 
-std::string NumberField(int number) {
-    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10), ' '};
-}
-
 std::string NumbersText(const std::vector<int>& numbers) {
     std::string text;
     text.reserve(numbers.size() * 3);
     for (int n : numbers) text += NumberField(n);
     return text;
-}
-
-std::string MaskText(NumberMask mask) {
-    std::string text;
-    for (int n = 1; n <= 15; ++n) {
-        if (mask & BitOf(n)) text += NumberField(n);
-    }
-    return text;
-}
-
-std::vector<int> NumbersOf(std::string_view fields) {
-    std::vector<int> numbers;
-    for (std::size_t at = 0; at + 1 < fields.size(); at += 3) {
-        const char tens = fields[at];
-        const char ones = fields[at + 1];
-        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') continue;
-        const int n = (tens - '0') * 10 + (ones - '0');
-        if (n >= 1 && n <= 15) numbers.push_back(n);
-    }
-    return numbers;
-}
-
-NumberMask MaskOf(std::string_view fields) {
-    NumberMask mask = 0;
-    for (int n : NumbersOf(fields)) mask |= BitOf(n);
-    return mask;
 }
 
 std::string PositionMarks(std::string_view group) {

@@ -1,5 +1,6 @@
-// Number sets as the forms write them: "NN " fields (two digits and one blank), and as 15-bit
-// masks (bit n-1 for number n) for fast tests against a draw's mask.
+// Number sets for the forms: hits of a set in a draw's mask, position marks, and patterns
+// expanded into masks. The masks and "NN " fields themselves are tables/game.h and
+// tables/number_text.h.
 #pragma once
 
 #include <array>
@@ -8,40 +9,28 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/game.h"
+#include "tables/number_text.h"
+
 namespace hd {
 
-using NumberMask = std::uint16_t;
-inline constexpr NumberMask kAllNumbers = 0x7FFF;  // 01..15
-
-inline NumberMask BitOf(int number) {
-    return static_cast<NumberMask>(1u << (number - 1));
-}
 // Numbers in every 15-bit mask, looked up: the build targets processors without a popcount
 // instruction, where the builtin is a library call in the hottest loops of the run.
-inline constexpr std::array<std::uint8_t, 1u << 15> kNumbersInMask = [] {
-    std::array<std::uint8_t, 1u << 15> table{};
+inline constexpr std::array<std::uint8_t, 1u << kMaxNumber> kNumbersInMask = [] {
+    std::array<std::uint8_t, 1u << kMaxNumber> table{};
     for (unsigned m = 1; m < table.size(); ++m)
         table[m] = static_cast<std::uint8_t>(table[m >> 1] + (m & 1u));
     return table;
 }();
 inline int NumbersIn(NumberMask mask) {
-    return kNumbersInMask[mask & 0x7FFFu];
+    return kNumbersInMask[mask & kAllNumbers];
 }
 inline int HitCount(NumberMask drawn, NumberMask set) {
     return NumbersIn(drawn & set);
 }
 
-// "07 " for 7.
-std::string NumberField(int number);
 // The numbers in the given order, each as a field.
 std::string NumbersText(const std::vector<int>& numbers);
-// The numbers of a mask, ascending, each as a field.
-std::string MaskText(NumberMask mask);
-
-// The numbers of a text read at characters 1, 4, 7, ... (two digits each); fields that are not
-// a number 01..15 are skipped.
-std::vector<int> NumbersOf(std::string_view fields);
-NumberMask MaskOf(std::string_view fields);
 
 // Position marks of a position group ("24" -> "○●○●○") and the group back from marks.
 std::string PositionMarks(std::string_view group);

@@ -5,17 +5,14 @@
 
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "tables/number_text.h"
 
 namespace hd {
 namespace {
 
-std::string TwoDigits(int n) {
-    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
-
 std::string OneOrdering(std::mt19937_64& rng) {
     std::vector<int> left;
-    for (int n = 1; n <= 15; ++n) left.push_back(n);
+    for (int n = 1; n <= kMaxNumber; ++n) left.push_back(n);
     std::string text;
     text.reserve(45);
     while (!left.empty()) {
@@ -91,14 +88,14 @@ RandomOrderings ReadRandomOrderings(const std::filesystem::path& settingsFile) {
 }
 
 bool IsValidOrdering(std::string_view ordering) {
-    if (ordering.size() != 3 * 15) return false;
+    if (ordering.size() != 3 * kMaxNumber) return false;
     unsigned seen = 0;
     for (std::size_t at = 0; at < ordering.size(); at += 3) {
         const char tens = ordering[at], ones = ordering[at + 1];
         if (tens < '0' || tens > '9' || ones < '0' || ones > '9' || ordering[at + 2] != ' ')
             return false;
         const int n = (tens - '0') * 10 + (ones - '0');
-        if (n < 1 || n > 15 || (seen & (1u << n))) return false;
+        if (n < 1 || n > kMaxNumber || (seen & (1u << n))) return false;
         seen |= 1u << n;
     }
     return true;

@@ -7,16 +7,13 @@
 #include "forms/number_sets.h"
 #include "store/text_codec.h"
 #include "tables/count_tables.h"
+#include "tables/number_text.h"
 
 namespace hd {
 namespace {
 
-constexpr int kLargestDifference = 14;
+constexpr int kLargestDifference = kMaxNumber - 1;
 constexpr int kSpanItems = 11;
-
-std::string TwoDigitText(int n) {
-    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
 
 int Distance(const std::string& pair) {
     return pair.back() - pair.front();
@@ -57,7 +54,7 @@ std::string ValueForm::Name() const {
         case Kind::SumRemainder:
             return "和除" + std::to_string(divisor) + marks;
         case Kind::RemainderSum:
-            return "除" + TwoDigitText(divisor) + "和" + marks;
+            return "除" + TwoDigits(divisor) + "和" + marks;
         case Kind::Difference:
             return "位差" + marks;
         case Kind::Span:

@@ -170,9 +170,9 @@ ThreeWaySplit SplitOf(std::string label, const std::array<std::string, 3>& group
 std::optional<ThreeWaySplit> FixedSplit(int step) {
     std::vector<int> slots{1};
     NumberMask seen = BitOf(1);
-    while (slots.size() < 15) {
-        int next = (slots.back() + step) % 15;
-        if (next == 0) next = 15;
+    while (slots.size() < kMaxNumber) {
+        int next = (slots.back() + step) % kMaxNumber;
+        if (next == 0) next = kMaxNumber;
         if (seen & BitOf(next)) return std::nullopt;  // the step cycles before using all numbers
         seen |= BitOf(next);
         slots.push_back(next);

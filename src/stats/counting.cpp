@@ -4,18 +4,17 @@
 #include <array>
 
 #include "tables/combination_universe.h"
-#include "tables/count_tables.h"
+#include "tables/game.h"
+#include "tables/number_text.h"
 
 namespace hd {
 namespace {
 
-constexpr int kNumbers = 15;
-constexpr int kPicks = 5;
 constexpr int kMaxJump = 9;
 
 // The numbers of a run of "NN " groups, read at characters 1, 4, 7, ...; a group that is not
-// two digits reads as 0, which no count includes.
-std::vector<int> NumbersOf(std::string_view text) {
+// two digits reads as 0, which no count includes, and still takes its place among the first.
+std::vector<int> GroupNumbers(std::string_view text) {
     std::vector<int> numbers;
     for (std::size_t pos = 0; pos + 2 <= text.size(); pos += 3) {
         const char tens = text[pos];
@@ -27,7 +26,7 @@ std::vector<int> NumbersOf(std::string_view text) {
 }
 
 std::vector<int> FirstNumbers(std::string_view text, int count) {
-    std::vector<int> numbers = NumbersOf(text);
+    std::vector<int> numbers = GroupNumbers(text);
     if (count < 0) count = 0;
     if (numbers.size() > static_cast<std::size_t>(count))
         numbers.resize(static_cast<std::size_t>(count));
@@ -36,19 +35,20 @@ std::vector<int> FirstNumbers(std::string_view text, int count) {
 
 // Combinations with x at position r: r-1 smaller numbers below x and 5-r above it.
 std::int64_t CountWithNumberAt(int x, int r) {
-    if (r - 1 > x - 1 || kPicks - r > kNumbers - x) return 0;
-    return Choose(x - 1, r - 1) * Choose(kNumbers - x, kPicks - r);
+    if (r - 1 > x - 1 || kBallsPerDraw - r > kMaxNumber - x) return 0;
+    return Binomial(x - 1, r - 1) * Binomial(kMaxNumber - x, kBallsPerDraw - r);
 }
 
 // Combinations with x at position r and y at position s (r < s): the numbers below x, between
 // x and y, and above y are chosen independently.
 std::int64_t CountWithNumbersAt(int x, int r, int y, int s) {
-    if (r - 1 > x - 1 || s - r - 1 > y - x - 1 || kPicks - s > kNumbers - y) return 0;
-    return Choose(x - 1, r - 1) * Choose(y - x - 1, s - r - 1) * Choose(kNumbers - y, kPicks - s);
+    if (r - 1 > x - 1 || s - r - 1 > y - x - 1 || kBallsPerDraw - s > kMaxNumber - y) return 0;
+    return Binomial(x - 1, r - 1) * Binomial(y - x - 1, s - r - 1) *
+           Binomial(kMaxNumber - y, kBallsPerDraw - s);
 }
 
 bool IsPosition(int p) {
-    return p >= 1 && p <= kPicks;
+    return p >= 1 && p <= kBallsPerDraw;
 }
 
 // Combinations holding the jumps (a, b) among three neighbours, [a][b]; and (a, b, c) among
@@ -83,21 +83,10 @@ const JumpTables& Jumps() {
     return tables;
 }
 
-std::string SubsetText(std::uint16_t mask) {
-    std::string text;
-    for (int n = 1; n <= kNumbers; ++n) {
-        if (!(mask & (1u << (n - 1)))) continue;
-        text += static_cast<char>('0' + n / 10);
-        text += static_cast<char>('0' + n % 10);
-        text += ' ';
-    }
-    return text;
-}
-
 std::vector<std::string> SubsetTexts(const std::vector<std::uint16_t>& masks) {
     std::vector<std::string> texts;
     texts.reserve(masks.size());
-    for (std::uint16_t mask : masks) texts.push_back(SubsetText(mask));
+    for (std::uint16_t mask : masks) texts.push_back(MaskText(mask));
     return texts;
 }
 
@@ -107,12 +96,12 @@ std::vector<std::uint16_t> SubsetMasksOf(const std::vector<int>& candidates, int
     const int count = static_cast<int>(candidates.size());
     if (k < 1 || k > count) return {};
     std::vector<std::uint16_t> masks;
-    masks.reserve(static_cast<std::size_t>(Choose(count, k)));
+    masks.reserve(static_cast<std::size_t>(Binomial(count, k)));
     std::vector<int> chosen(static_cast<std::size_t>(k));
     for (int i = 0; i < k; ++i) chosen[static_cast<std::size_t>(i)] = i;
     while (true) {
         std::uint16_t mask = 0;
-        for (int index : chosen) mask |= static_cast<std::uint16_t>(1u << (candidates[index] - 1));
+        for (int index : chosen) mask |= BitOf(candidates[index]);
         masks.push_back(mask);
         int i = k - 1;
         while (i >= 0 && chosen[static_cast<std::size_t>(i)] == count - k + i) --i;
@@ -122,13 +111,6 @@ std::vector<std::uint16_t> SubsetMasksOf(const std::vector<int>& candidates, int
             chosen[static_cast<std::size_t>(j)] = chosen[static_cast<std::size_t>(j - 1)] + 1;
     }
     return masks;
-}
-
-std::uint16_t MaskOf(std::string_view numbers) {
-    std::uint16_t mask = 0;
-    for (int n : NumbersOf(numbers))
-        if (n >= 1 && n <= kNumbers) mask |= static_cast<std::uint16_t>(1u << (n - 1));
-    return mask;
 }
 
 }  // namespace
@@ -143,8 +125,8 @@ std::int32_t PositionalCount(int mode, int q, int r, int s, int m, std::string_v
 
     std::int64_t total = 0;
     if (mode != 0) {
-        for (int x : FirstNumbers(a, kPicks))
-            for (int y : FirstNumbers(b, kPicks))
+        for (int x : FirstNumbers(a, kBallsPerDraw))
+            for (int y : FirstNumbers(b, kBallsPerDraw))
                 if (y > x) total += CountWithNumbersAt(x, r, y, s);
     } else if (q == 1) {
         for (int x : FirstNumbers(a, m)) total += CountWithNumberAt(x, r);
@@ -173,7 +155,7 @@ std::vector<std::string> SubsetsExcluding(int k, std::string_view excludedNumber
 }
 
 std::vector<std::uint16_t> RangeSubsetMasks(int lo, int hi, int k) {
-    if (lo < 1 || hi > kNumbers) return {};
+    if (lo < 1 || hi > kMaxNumber) return {};
     std::vector<int> candidates;
     for (int n = lo; n <= hi; ++n) candidates.push_back(n);
     return SubsetMasksOf(candidates, k);
@@ -181,17 +163,9 @@ std::vector<std::uint16_t> RangeSubsetMasks(int lo, int hi, int k) {
 
 std::vector<std::uint16_t> SubsetMasksExcluding(int k, std::uint16_t excludedMask) {
     std::vector<int> candidates;
-    for (int n = 1; n <= kNumbers; ++n)
-        if (!(excludedMask & (1u << (n - 1)))) candidates.push_back(n);
+    for (int n = 1; n <= kMaxNumber; ++n)
+        if (!(excludedMask & BitOf(n))) candidates.push_back(n);
     return SubsetMasksOf(candidates, k);
-}
-
-std::int64_t CountCombinations(int n, int k) {
-    // The ball panel's way: k outside 0..n leaves the loop empty and gives 1.
-    if (2 * k > n) k = n - k;
-    std::int64_t result = 1;
-    for (int i = 1; i <= k; ++i) result = result * (n + i - k) / i;
-    return result;
 }
 
 }  // namespace hd

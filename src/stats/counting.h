@@ -31,7 +31,4 @@ std::vector<std::string> SubsetsExcluding(int k, std::string_view excludedNumber
 std::vector<std::uint16_t> RangeSubsetMasks(int lo, int hi, int k);
 std::vector<std::uint16_t> SubsetMasksExcluding(int k, std::uint16_t excludedMask);
 
-// Number of k-subsets of n items, computed the ball panel's way: k outside 0..n gives 1.
-std::int64_t CountCombinations(int n, int k);
-
 }  // namespace hd

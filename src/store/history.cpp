@@ -5,15 +5,10 @@
 
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "tables/number_text.h"
 
 namespace hd {
 namespace {
-
-std::string TwoDigits(int n) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -27,9 +22,9 @@ int ParseBall(std::string_view text, std::size_t pos) {
 }
 
 bool AllDistinct(const std::array<std::uint8_t, 5>& balls) {
-    std::uint16_t seen = 0;
+    NumberMask seen = 0;
     for (auto b : balls) {
-        const std::uint16_t bit = static_cast<std::uint16_t>(1u << (b - 1));
+        const NumberMask bit = BitOf(b);
         if (seen & bit) return false;
         seen |= bit;
     }

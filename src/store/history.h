@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "store/text_codec.h"
+#include "tables/game.h"
 
 namespace hd {
-
-inline constexpr int kMaxNumber = 15;
-inline constexpr int kBallsPerDraw = 5;
 
 // One draw as the store and the grid show it.
 struct DrawRecord {

@@ -1,5 +1,7 @@
 #include "store/history_grid.h"
 
+#include "tables/number_text.h"
+
 namespace hd {
 
 void HistoryGrid::Load(const History& history) {
@@ -9,7 +11,7 @@ void HistoryGrid::Load(const History& history) {
     for (std::size_t row = 0; row < loaded_; ++row) {
         const std::uint16_t mask = history[row].mask;
         for (int n = 1; n <= kMaxNumber; ++n) {
-            if (mask & (1u << (n - 1))) lastSeen_[n] = static_cast<long long>(row);
+            if (mask & BitOf(n)) lastSeen_[n] = static_cast<long long>(row);
         }
     }
 }
@@ -30,11 +32,9 @@ HistoryGrid::Cell HistoryGrid::At(const History& history, std::size_t row, int c
     if (row >= loaded_) return cell;
 
     const int number = column - 1;
-    if (draw.mask & (1u << (number - 1))) {
+    if (draw.mask & BitOf(number)) {
         const bool recent = loaded_ - row <= kPictureRows;
-        const char digits[] = {static_cast<char>('0' + number / 10),
-                               static_cast<char>('0' + number % 10), 0};
-        return {CellKind::Drawn, digits, recent};
+        return {CellKind::Drawn, TwoDigits(number), recent};
     }
     const long long last = lastSeen_[number];
     if (static_cast<long long>(row) > last) {

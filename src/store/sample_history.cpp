@@ -4,6 +4,7 @@
 #include <random>
 
 #include "store/file_names.h"
+#include "tables/number_text.h"
 
 namespace hd {
 
@@ -14,11 +15,11 @@ History GenerateHistory(std::size_t count, std::uint64_t seed, int firstYear) {
     history.draws.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         // Five distinct numbers by a partial Fisher-Yates shuffle of 1..15.
-        std::array<std::uint8_t, 15> pool{};
-        for (int n = 0; n < 15; ++n) pool[n] = static_cast<std::uint8_t>(n + 1);
-        std::array<std::uint8_t, 5> balls{};
-        for (int j = 0; j < 5; ++j) {
-            std::uniform_int_distribution<int> pick(j, 14);
+        std::array<std::uint8_t, kMaxNumber> pool{};
+        for (int n = 0; n < kMaxNumber; ++n) pool[n] = static_cast<std::uint8_t>(n + 1);
+        std::array<std::uint8_t, kBallsPerDraw> balls{};
+        for (int j = 0; j < kBallsPerDraw; ++j) {
+            std::uniform_int_distribution<int> pick(j, kMaxNumber - 1);
             std::swap(pool[j], pool[pick(rng)]);
             balls[j] = pool[j];
         }
@@ -41,10 +42,7 @@ std::string HistoryStoreText(const History& history) {
             year = d.year;
             text += std::to_string(year) + "=";
         }
-        for (auto b : d.balls) {
-            text += static_cast<char>('0' + b / 10);
-            text += static_cast<char>('0' + b % 10);
-        }
+        for (auto b : d.balls) text += TwoDigits(b);
     }
     text += "\r\n";
     return text;

@@ -5,6 +5,7 @@
 #include "store/file_names.h"
 #include "store/history.h"
 #include "store/ini.h"
+#include "tables/number_text.h"
 
 namespace hd {
 namespace {
@@ -18,10 +19,6 @@ std::vector<std::string_view> SplitBars(std::string_view text) {
         if (bar == std::string_view::npos) return fields;
         start = bar + 1;
     }
-}
-
-std::string TwoDigits(int n) {
-    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
 }  // namespace

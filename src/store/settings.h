@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "store/text_codec.h"
+#include "tables/game.h"
 
 namespace hd {
 
@@ -52,7 +53,7 @@ std::string WindowPlacementText(WindowShow state, const TwipRect& rect);
 
 // ---- ball panel ----
 enum class BallState { Unselected, Drag, Banker };
-inline constexpr int kBallPositions = 15;
+inline constexpr int kBallPositions = kMaxNumber;
 
 struct BallPanelState {
     std::array<BallState, kBallPositions> states{};   // per position

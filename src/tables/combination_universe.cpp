@@ -1,16 +1,19 @@
 #include "tables/combination_universe.h"
 
+#include "tables/game.h"
+
 namespace hd {
 
 const std::vector<Combination>& AllCombinations() {
     static const std::vector<Combination> all = [] {
         std::vector<Combination> list;
-        list.reserve(3003);
-        for (int a = 1; a <= 11; ++a)
-            for (int b = a + 1; b <= 12; ++b)
-                for (int c = b + 1; c <= 13; ++c)
-                    for (int d = c + 1; d <= 14; ++d)
-                        for (int e = d + 1; e <= 15; ++e) list.push_back({a, b, c, d, e});
+        list.reserve(kCombinationCount);
+        constexpr int n = kMaxNumber;
+        for (int a = 1; a <= n - 4; ++a)
+            for (int b = a + 1; b <= n - 3; ++b)
+                for (int c = b + 1; c <= n - 2; ++c)
+                    for (int d = c + 1; d <= n - 1; ++d)
+                        for (int e = d + 1; e <= n; ++e) list.push_back({a, b, c, d, e});
         return list;
     }();
     return all;

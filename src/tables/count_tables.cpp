@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "tables/game.h"
 #include "tables/tally.h"
 
 namespace hd {
@@ -267,27 +268,17 @@ std::int32_t TensPatternCount(std::string_view pattern) {
     if (pattern.substr(static_cast<std::size_t>(zeros)).find_first_not_of('1') !=
         std::string_view::npos)
         return 0;
-    return static_cast<std::int32_t>(Choose(9, zeros) * Choose(6, 5 - zeros));
+    return static_cast<std::int32_t>(Binomial(9, zeros) * Binomial(6, kBallsPerDraw - zeros));
 }
 
 std::int32_t GroupHitCount(int g, int lo, int hi) {
-    constexpr int kNumbers = 15;
-    constexpr int kPicks = 5;
-    if (g <= 0 || g > kNumbers || lo < 0 || hi < lo || lo > g || hi > g) return 0;
+    if (g <= 0 || g > kMaxNumber || lo < 0 || hi < lo || lo > g || hi > g) return 0;
     std::int64_t total = 0;
     for (int t = lo; t <= hi; ++t) {
-        if (t > kPicks || kPicks - t > kNumbers - g) continue;
-        total += Choose(g, t) * Choose(kNumbers - g, kPicks - t);
+        if (t > kBallsPerDraw || kBallsPerDraw - t > kMaxNumber - g) continue;
+        total += Binomial(g, t) * Binomial(kMaxNumber - g, kBallsPerDraw - t);
     }
     return static_cast<std::int32_t>(total);
-}
-
-std::int64_t Choose(int n, int k) {
-    if (k < 0 || k > n) return 0;
-    k = std::min(k, n - k);
-    std::int64_t result = 1;
-    for (int i = 1; i <= k; ++i) result = result * (n - k + i) / i;
-    return result;
 }
 
 std::vector<std::int32_t> TableEntries(std::string_view tableText) {

@@ -29,9 +29,6 @@ std::int32_t TensPatternCount(std::string_view pattern);
 // Combinations holding at least lo and at most hi numbers of a fixed set of g numbers.
 std::int32_t GroupHitCount(int g, int lo, int hi);
 
-// Binomial coefficient; 0 when k < 0 or k > n.
-std::int64_t Choose(int n, int k);
-
 // Splits a table text into its entries (the trailing empty element dropped).
 std::vector<std::int32_t> TableEntries(std::string_view tableText);
 

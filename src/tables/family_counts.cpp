@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tables/count_tables.h"
+#include "tables/game.h"
 #include "tables/tally.h"
 
 namespace hd {
@@ -90,7 +91,7 @@ const std::vector<ItemCount>& ThreeWaySplitCounts() {
                 const int c = 5 - a - b;
                 std::string item = {static_cast<char>('0' + a), static_cast<char>('0' + b),
                                     static_cast<char>('0' + c)};
-                const auto count = Choose(5, a) * Choose(5, b) * Choose(5, c);
+                const auto count = Binomial(5, a) * Binomial(5, b) * Binomial(5, c);
                 list.push_back({std::move(item), static_cast<std::int32_t>(count)});
             }
         }
@@ -101,7 +102,7 @@ const std::vector<ItemCount>& ThreeWaySplitCounts() {
 
 std::int32_t BankerDragCount(int bankers, int drags) {
     if (bankers < 0) return 0;
-    return static_cast<std::int32_t>(Choose(drags, 5 - bankers));
+    return static_cast<std::int32_t>(Binomial(drags, kBallsPerDraw - bankers));
 }
 
 }  // namespace hd

@@ -1,12 +1,13 @@
 #include "tickets/ball_panel_bets.h"
 
-#include "stats/counting.h"
-#include "store/history.h"
+#include "tables/game.h"
 
 namespace hd {
 
 std::int64_t PickBetCount(int bankers, int drags) {
-    return CountCombinations(drags, kBallsPerDraw - bankers);
+    const int toDraw = kBallsPerDraw - bankers;
+    if (toDraw < 0 || toDraw > drags) return 1;
+    return Binomial(drags, toDraw);
 }
 
 std::int64_t BallPanelBetCount(const BallPanelState& panel) {

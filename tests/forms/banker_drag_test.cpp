@@ -15,6 +15,7 @@
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "tables/count_tables.h"
+#include "tables/game.h"
 #include "test_support/scratch_folder.h"
 
 namespace hd {
@@ -104,7 +105,7 @@ TEST(BankerDragForms, EveryDrawListsExactlyTheCandidatesItCarries) {
           BankerDragForm{3, 3}, BankerDragForm{3, 7}}) {
         const BankerDragCandidates candidates(form);
         const std::size_t carriedPerDraw = static_cast<std::size_t>(
-            Choose(5, form.bankers) * Choose(10, form.drags - (5 - form.bankers)));
+            Binomial(5, form.bankers) * Binomial(10, form.drags - (5 - form.bankers)));
         std::vector<std::uint32_t> listed;
         for (const Draw& draw : test::EveryCombination()) {
             listed.clear();

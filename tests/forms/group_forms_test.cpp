@@ -8,6 +8,7 @@
 #include "stats/run.h"
 #include "store/sample_history.h"
 #include "tables/count_tables.h"
+#include "tables/game.h"
 
 namespace hd {
 namespace {
@@ -145,7 +146,7 @@ TEST(GroupForms, SetHitCarriersListExactlyTheSetsInRange) {
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const Form& form = family.forms[i];
         EXPECT_EQ(form.name, shapes[i].Name());
-        EXPECT_EQ(form.itemCount, static_cast<std::size_t>(Choose(15, shapes[i].g)));
+        EXPECT_EQ(form.itemCount, static_cast<std::size_t>(Binomial(kMaxNumber, shapes[i].g)));
         EXPECT_EQ(form.comboCount(0),
                   GroupHitCount(shapes[i].g, shapes[i].range.lo, shapes[i].range.hi));
         ExpectCarrierMatchesItemTexts(form, history, shapes[i].range);

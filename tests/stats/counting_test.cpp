@@ -184,25 +184,5 @@ TEST(SubsetsTest, ImpossibleRequestsGiveEmptyLists) {
     EXPECT_TRUE(SubsetMasksExcluding(1, 0x7FFF).empty());
 }
 
-TEST(CountCombinationsTest, BallPanelCounts) {
-    const std::tuple<int, int, std::int64_t> cases[] = {
-        {15, 5, 3003},
-        {15, 10, 3003},
-        {14, 4, 1001},
-        {12, 3, 220},
-        {5, 5, 1},
-        {5, 0, 1},
-        {13, 2, 78},
-        {0, 0, 1},
-        // k outside 0..n gives 1, not 0.
-        {4, 5, 1},
-        {5, -1, 1},
-        {0, 3, 1},
-        {-2, 1, 1},
-    };
-    for (const auto& [n, k, count] : cases)
-        EXPECT_EQ(CountCombinations(n, k), count) << n << " " << k;
-}
-
 }  // namespace
 }  // namespace hd

@@ -259,14 +259,6 @@ TEST(GroupHitCountTest, AllHitCountsOfAGroupCoverEveryCombination) {
     for (int g = 1; g <= 15; ++g) EXPECT_EQ(GroupHitCount(g, 0, std::min(g, 5)), 3003) << g;
 }
 
-TEST(ChooseTest, Values) {
-    const std::tuple<int, int, std::int64_t> cases[] = {
-        {15, 5, 3003}, {14, 4, 1001}, {15, 10, 3003}, {5, 0, 1},  {5, 5, 1},
-        {0, 0, 1},     {5, 6, 0},     {5, -1, 0},     {-1, 0, 0},
-    };
-    for (const auto& [n, k, value] : cases) EXPECT_EQ(Choose(n, k), value) << n << " " << k;
-}
-
 TEST(TableEntriesTest, SplitsAtBarsAndDropsTheTrailingEmptyPiece) {
     EXPECT_THAT(TableEntries("1|22|0|"), ElementsAre(1, 22, 0));
     EXPECT_TRUE(TableEntries("").empty());
