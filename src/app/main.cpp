@@ -1,6 +1,7 @@
-// hd15x5: the desktop program. It keeps its data beside itself; --appdir DIR uses another
-// folder (tests, portable copies).
+// hd15x5: the desktop program. It keeps its data beside itself; --appdir DIR (or --dir DIR, as
+// hd15x5-cli spells it) uses another folder (tests, portable copies).
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QStringList>
 
 #include "app/main_window.h"
@@ -14,10 +15,19 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(HD_VERSION));
     hd::ui::InstallFontSubstitutions();
 
-    QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList args = QCoreApplication::arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--appdir"));
-    if (at >= 0 && at + 1 < args.size()) appDir = args[at + 1];
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("华东15选5 号码分析"));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption folder(
+        {QStringLiteral("appdir"), QStringLiteral("dir")},
+        QStringLiteral("Keep the data in DIR instead of beside the program (hd15x5-cli takes the "
+                       "same folder with the same option)."),
+        QStringLiteral("DIR"));
+    options.addOption(folder);
+    options.process(app);  // --help, --version and unknown options end here
+    const QString appDir =
+        options.isSet(folder) ? options.value(folder) : QCoreApplication::applicationDirPath();
 
     hd::app::DialogPrompts prompts;
     hd::app::MainWindow window(

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -20,8 +21,11 @@
 #include <QToolBar>
 
 #include "app/app_icon.h"
+#include "app/history_controller.h"
 #include "app/prompts.h"
 #include "app/sound_cues.h"
+#include "app/statistics_controller.h"
+#include "app/window_port.h"
 #include "store/file_names.h"
 #include "ui/background_job.h"
 #include "ui/ball_panel.h"
@@ -88,8 +92,11 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     : QMainWindow(parent), env_(std::move(environment)) {
     setObjectName(QStringLiteral("CPhd15x5"));
     settingsFile_ = files::In(env_.appDir, files::kSettingsFile);
+    workspace_.appDir = env_.appDir;
     cues_ = new SoundCues(env_.appDir, this);
+    port_ = std::make_unique<WindowPort>(this, *env_.prompts, *cues_);
     job_ = new ui::BackgroundJob(this);
+    connect(job_, &ui::BackgroundJob::busyChanged, this, &MainWindow::OnJobBusy);
     setWindowIcon(AppIcon());
     resize(TwipsToPixelsX(22800), TwipsToPixelsY(13620));
 
@@ -101,6 +108,11 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     BuildChartFrame();
     BuildStatusBar();
     ApplyDesignTooltips();
+    history_ = new HistoryController(
+        workspace_, *port_, *historyModel_, *historyView_, [this] { UpdateCaption(); }, this);
+    statistics_ = new StatisticsController(
+        workspace_, *port_, *job_, {formList_, statsModel_, progress_, panels_, omissionWindow_},
+        this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -110,7 +122,7 @@ void MainWindow::BuildViews() {
     central->setObjectName(QStringLiteral("client"));
     setCentralWidget(central);
 
-    historyModel_ = new ui::HistoryModel(history_, this);
+    historyModel_ = new ui::HistoryModel(workspace_.history, this);
     historyView_ = new QTableView(central);
     historyView_->setObjectName(QStringLiteral("CPhistory"));
     historyView_->setModel(historyModel_);
@@ -176,6 +188,15 @@ void MainWindow::BuildViews() {
     progress_->setTextVisible(false);
     progress_->setRange(0, 100);
     progress_->setGeometry(ClientRect(13320, 12240, 3465, 180));
+
+    // A child of the window itself, not of the views: it stays usable while they are disabled.
+    cancelJob_ = new QPushButton(Q("取消"), this);
+    cancelJob_->setObjectName(QStringLiteral("cancelJob"));
+    cancelJob_->setToolTip(Q("停止正在进行的统计（Esc）"));
+    cancelJob_->hide();
+    connect(cancelJob_, &QPushButton::clicked, this, &MainWindow::CancelJob);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), cancelJob_);
+    connect(escape, &QShortcut::activated, this, &MainWindow::CancelJob);
 }
 
 void MainWindow::BuildParameterFrame() {
@@ -221,7 +242,7 @@ void MainWindow::BuildParameterFrame() {
             [this](bool on) { ballFrame_->setVisible(on); });
     connect(tooltipsOff_, &QCheckBox::toggled, this, &MainWindow::OnTooltipSwitch);
     connect(soundOff_, &QCheckBox::toggled, this, [this](bool on) { cues_->SetMuted(on); });
-    connect(regroup, &QPushButton::clicked, this, &MainWindow::Regroup);
+    connect(regroup, &QPushButton::clicked, this, [this] { history_->Regroup(); });
 }
 
 void MainWindow::BuildBallFrame() {
@@ -372,7 +393,7 @@ void MainWindow::Execute(Command command) {
             parameterFrame_->raise();
             return;
         case Command::RunStatistics:
-            RunStatisticsCommand();
+            statistics_->RunStatistics();
             return;
         case Command::SelectAllRows:
         case Command::InvertRows:
@@ -406,7 +427,7 @@ bool MainWindow::TrayIconShown() const {
 void MainWindow::UpdateCaption() {
     setWindowTitle(QStringLiteral("华东15选5遥峰数谱 V%1--共有历史数据 %2 期")
                        .arg(QStringLiteral(HD_VERSION))
-                       .arg(history_.size()));
+                       .arg(workspace_.history.size()));
 }
 
 }  // namespace hd::app

@@ -19,6 +19,7 @@
 #include "store/history.h"
 #include "store/settings.h"
 #include "store/view_state.h"
+#include "workspace/workspace.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,6 +30,7 @@ class QProgressBar;
 class QSystemTrayIcon;
 class QTableView;
 class QTextEdit;
+class QPushButton;
 class QToolBar;
 
 namespace hd::ui {
@@ -43,6 +45,9 @@ namespace hd::app {
 
 class Prompts;
 class SoundCues;
+class HistoryController;
+class StatisticsController;
+class WindowPort;
 
 // What the window needs from its surroundings; tests replace the parts that reach outside.
 struct Environment {
@@ -72,7 +77,7 @@ class MainWindow : public QMainWindow {
     SoundCues& Cues() { return *cues_; }
 
     // The draw history every command reads, oldest first.
-    const History& Draws() const { return history_; }
+    const History& Draws() const { return workspace_.history; }
     const std::filesystem::path& AppDir() const { return env_.appDir; }
     QMenu* RightClickMenu() const { return rightMenu_; }
     bool TrayIconShown() const;
@@ -80,8 +85,11 @@ class MainWindow : public QMainWindow {
     void OnTrayLeftClick();
     // Manual entry of the next draw (a right click on the number column of the history grid).
     void EnterDrawByHand();
-    // A statistics run or a detail view is being made; the window is disabled meanwhile.
+    // A statistics run or a detail view is being made; the window is disabled meanwhile, all
+    // but the Cancel button beside the progress bar.
     bool Busy() const;
+    // Stops the running job; its result is dropped.
+    void CancelJob();
 
   signals:
     // A click on a row's legend: the trend chart of that row (grid row, 1 = first data row).
@@ -117,16 +125,8 @@ class MainWindow : public QMainWindow {
     ShutdownSettings CollectShutdownSettings() const;
     ViewState CollectViewState() const;
 
-    // 执行统计 and the form list's detail view, each made on a worker.
-    void RunStatisticsCommand();
-    void ShowFormDetail();
-    RunContext ContextFor(const History& history, long long window) const;
-    void BeginLongRun();
-    void ShowProgress(std::size_t done, std::size_t total);
-    void EndLongRun();
-    void FinishRun(RunResult result, const WriteResult& summaryWritten,
-                   const std::string& newestPeriod, std::chrono::system_clock::time_point start);
-    void ReportJobFailure(const std::string& reason);
+    // While a job runs only its Cancel button takes input.
+    void OnJobBusy(bool busy);
 
     // Condition selection on the statistics grid.
     void SelectRows(Command command);
@@ -139,7 +139,6 @@ class MainWindow : public QMainWindow {
 
     void ApplyLayout();
     void OpenOutsideChart();
-    void Regroup();
     void OnTooltipSwitch(bool off);
     void OnOmissionWindowEdited();
     bool OnHistoryMouse(QEvent* event);
@@ -155,7 +154,11 @@ class MainWindow : public QMainWindow {
     std::filesystem::path settingsFile_;
     std::chrono::system_clock::time_point startTime_;
     std::string userName_;
-    History history_;
+    Workspace workspace_;  // the data folder and its draws; the history grid shows them
+    std::unique_ptr<WindowPort> port_;
+    HistoryController* history_ = nullptr;
+    StatisticsController* statistics_ = nullptr;
+    bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped
     bool started_ = false;
     int lastWindowState_ = 0;  // 0 normal or 2 maximized, after the last resize
     int historyWidth_ = 3240;
@@ -178,6 +181,7 @@ class MainWindow : public QMainWindow {
     QListWidget* slipList_ = nullptr;
     QTextEdit* slipView_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QPushButton* cancelJob_ = nullptr;
     std::array<QLabel*, 4> panels_{};
 
     ui::DragFrame* parameterFrame_ = nullptr;  // Frame1

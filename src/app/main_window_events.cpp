@@ -18,8 +18,10 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+#include "app/history_controller.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "app/statistics_controller.h"
 #include "forms/random_orderings.h"
 #include "store/file_names.h"
 #include "store/ini.h"
@@ -154,7 +156,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Releasing any button over the form list shows the selected form, once the list has
     // taken the release itself.
     if (watched == formList_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        QMetaObject::invokeMethod(this, &MainWindow::ShowFormDetail, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(statistics_, &StatisticsController::ShowFormDetail,
+                                  Qt::QueuedConnection);
         return false;
     }
     if ((watched == slipList_->viewport() || watched == slipView_->viewport()) &&
@@ -209,30 +212,7 @@ bool MainWindow::OnStatisticsWheel(QEvent* event) {
 }
 
 void MainWindow::EnterDrawByHand() {
-    const QString next = Q(NextPeriodText(history_));
-    const auto answer = env_.prompts->AskText(
-        this, QStringLiteral("请手动输入%1期开奖号码").arg(next),
-        QStringLiteral("请手动输入%1期开奖号码，格式例为“2026001 01 02 03 04 05 ”").arg(next),
-        next + QStringLiteral(" "));
-    if (!answer) return;
-    const ManualEntry entry = CheckManualEntry(answer->toStdString(), history_);
-    if (entry.outcome == ManualEntry::Outcome::Cancelled) return;
-    if (entry.outcome == ManualEntry::Outcome::Refused) {
-        PlayCue(QStringLiteral("error"));
-        env_.prompts->Inform(this, Q(entry.message));
-        return;
-    }
-    const WriteResult written =
-        AppendDrawToStore(files::In(env_.appDir, files::kHistoryStore), entry.draw);
-    if (!written) {
-        PlayCue(QStringLiteral("error"));
-        env_.prompts->Inform(this, Q("开奖数据未能保存，未作任何改动：") + Q(written.error));
-        return;
-    }
-    history_.draws.push_back(entry.draw);
-    historyModel_->AppendHandEntered();
-    historyView_->scrollToBottom();
-    UpdateCaption();
+    history_->EnterDrawByHand();
 }
 
 void MainWindow::OpenOutsideChart() {
@@ -245,17 +225,6 @@ void MainWindow::OpenOutsideChart() {
     QString host = Q(chartHost_);
     while (host.endsWith(QLatin1Char('/'))) host.chop(1);
     env_.openUrl(QUrl(host + Q(kChartPagePath)));
-}
-
-void MainWindow::Regroup() {
-    const WriteResult written = WriteRandomOrderings(settingsFile_);
-    if (!written) {
-        PlayCue(QStringLiteral("error"));
-        env_.prompts->Inform(this, Q("随机分组未能保存：") + Q(written.error));
-        return;
-    }
-    PlayCue(QStringLiteral("3"));
-    env_.prompts->Inform(this, Q("随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！"));
 }
 
 void MainWindow::OnOmissionWindowEdited() {

@@ -56,8 +56,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // A run or a detail view finishes first (a few seconds); its rows then go into the view.
+    // A run or a detail view is stopped first; the window closes once it has, and the view
+    // keeps the rows it showed before the job.
     if (Busy()) {
+        closeAfterJob_ = true;
+        CancelJob();
         event->ignore();
         return;
     }

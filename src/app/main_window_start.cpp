@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include "app/history_controller.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "app/sound_cues.h"
@@ -124,19 +125,10 @@ void MainWindow::FillFormList(long long selectedIndex) {
 void MainWindow::LoadData(const StartSettings& settings) {
     ballPanel_->SetState(settings.ballPanel);
 
-    const HistoryLoad load = LoadHistoryStore(files::In(env_.appDir, files::kHistoryStore));
-    history_ = load.history;
     historyModel_->SetPictures(
         QPixmap(QString::fromStdString(files::In(env_.appDir, files::kBallPicture610).string())),
         QPixmap(QString::fromStdString(files::In(env_.appDir, files::kBallPicture).string())));
-    historyModel_->Reload();
-    historyView_->scrollToBottom();
-    UpdateCaption();
-    if (!load.problems.empty()) {
-        QString text = Q("开奖数据文件中有无法读取的部分，已跳过：");
-        for (const auto& problem : load.problems) text += QStringLiteral("\n") + Q(problem);
-        env_.prompts->Inform(this, text);
-    }
+    history_->Load();
 
     ShowView(LoadViewState(files::In(env_.appDir, files::kViewStateFile)));
     slipView_->setPlainText(Q("点击上面一份投注单，在此查看该投注单中的投注号码"));

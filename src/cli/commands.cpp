@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/stream_port.h"
 #include "forms/catalogue.h"
-#include "forms/random_orderings.h"
 #include "stats/detail_view.h"
 #include "stats/run.h"
 #include "stats/summary_file.h"
@@ -14,6 +14,7 @@
 #include "store/history.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "workspace/workspace.h"
 
 namespace hd::cli {
 
@@ -34,16 +35,17 @@ bool FolderExists(const FolderOptions& folder, std::ostream& err) {
     return false;
 }
 
-// The history of the folder; what the loader had to skip is shown, the rest is used. nullopt
+// The workspace of the folder; what the loader had to skip is shown, the rest is used. nullopt
 // (said on err) when the store exists but cannot be read.
-std::optional<History> LoadHistory(const FolderOptions& folder, std::ostream& err) {
-    auto load = LoadHistoryStore(files::In(folder.appDir, files::kHistoryStore));
-    if (load.unreadable) {
-        err << "hd15x5-cli: " << *load.unreadable << '\n';
+std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err) {
+    Workspace workspace = OpenWorkspace(folder.appDir);
+    if (workspace.historyUnreadable) {
+        err << "hd15x5-cli: " << *workspace.historyUnreadable << '\n';
         return std::nullopt;
     }
-    for (const auto& problem : load.problems) err << "hd15x5-cli: history: " << problem << '\n';
-    return std::move(load.history);
+    for (const auto& problem : workspace.historyProblems)
+        err << "hd15x5-cli: history: " << problem << '\n';
+    return workspace;
 }
 
 // Warnings of a run on err; the exit status says whether there were any.
@@ -52,28 +54,12 @@ int ReportWarnings(const std::vector<std::string>& warnings, std::ostream& err) 
     return warnings.empty() ? kOk : kWarnings;
 }
 
-RunContext ContextFor(const FolderOptions& folder, const History& history, long long window,
-                      unsigned threads, bool noCache) {
-    RunContext context{history};
-    context.window = window;
-    UseStoredOrderings(context, files::In(folder.appDir, files::kSettingsFile));
-    if (!noCache) context.bankerDragCache = files::In(folder.appDir, files::kBankerDragCache);
-    context.threads = threads;
-    return context;
-}
-
-// The random 三分 and 分组 forms read ten stored orderings. Like the desktop program at start,
-// make them when "随1" is missing, so that both give the same rows for the same folder.
-// A failure to save them is a warning of the run.
-std::optional<std::string> EnsureRandomOrderings(const FolderOptions& folder, std::ostream& out) {
-    const auto settings = files::In(folder.appDir, files::kSettingsFile);
-    if (!ReadRandomOrderings(settings)[0].empty()) return std::nullopt;
-    std::error_code error;
-    std::filesystem::create_directories(settings.parent_path(), error);
-    const auto written = WriteRandomOrderings(settings);
-    if (!written) return "随机分组未能保存：" + written.error;
-    out << "生成随机分组 随1-随10：" << settings.string() << '\n';
-    return std::nullopt;
+RunOptions OptionsOf(unsigned threads, bool noCache) {
+    RunOptions options;
+    options.useCache = !noCache;
+    options.threads = threads;
+    options.makeMissingOrderings = true;
+    return options;
 }
 
 }  // namespace
@@ -82,30 +68,27 @@ int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
     if (!FolderExists(options, err)) return kFailed;
 
     const auto start = WallClock::now();
-    const auto loaded = LoadHistory(options, err);
-    if (!loaded) return kFailed;
-    const History& history = *loaded;
-    const auto window = OmissionWindowFromText(WindowText(options, options.window));
-    if (auto refusal = RunRefusal(history, window)) {
-        err << *refusal << '\n';
+    const auto workspace = OpenFolder(options, err);
+    if (!workspace) return kFailed;
+    StreamPort port(err);
+    const auto request =
+        PrepareStatistics(*workspace, port, WindowText(options, options.window),
+                          OptionsOf(options.threads, options.noCache), /*confirm=*/false);
+    if (!request) return kFailed;
+    for (const auto& note : request->notes) out << note << '\n';
+    const StatisticsOutcome outcome = ExecuteStatistics(*request);
+    if (outcome.result.refusal) {
+        err << *outcome.result.refusal << '\n';
         return kFailed;
     }
-    const auto orderingsNotSaved = EnsureRandomOrderings(options, out);
-    auto result =
-        RunStatistics(ContextFor(options, history, window, options.threads, options.noCache));
-    if (result.refusal) {
-        err << *result.refusal << '\n';
+    const int status = ReportWarnings(outcome.result.warnings, err);
+    if (!outcome.summaryWritten) {
+        err << "hd15x5-cli: the summary file could not be written: " << outcome.summaryWritten.error
+            << '\n';
         return kFailed;
     }
-    if (orderingsNotSaved) result.warnings.insert(result.warnings.begin(), *orderingsNotSaved);
-    const int status = ReportWarnings(result.warnings, err);
-    const auto written = WriteSummaryFile(options.appDir, result.rows);
-    if (!written) {
-        err << "hd15x5-cli: the summary file could not be written: " << written.error << '\n';
-        return kFailed;
-    }
-    out << "统计截止期号：" << history.newest().PeriodText() << '\n'
-        << "写入 " << result.rows.size() << " 行："
+    out << "统计截止期号：" << outcome.newestPeriod << '\n'
+        << "写入 " << outcome.result.rows.size() << " 行："
         << files::In(options.appDir, files::kSummaryFile).string() << '\n'
         << "统计用时：" << ElapsedText(start, WallClock::now()) << '\n';
     return status;
@@ -116,26 +99,22 @@ int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err) {
 
     const auto& selected = options.form;
     const auto windowText = WindowText(options, options.window);
-    if (auto refusal = DetailRefusal(windowText)) {
-        err << *refusal << '\n';
-        return kFailed;
-    }
+    const auto workspace = OpenFolder(options, err);
+    if (!workspace) return kFailed;
+    StreamPort port(err);
+    auto request = PrepareDetail(*workspace, port, selected, windowText,
+                                 OptionsOf(options.threads, options.noCache));
+    if (!request) return kFailed;
     if (selected == kAllFormsEntry) {
-        const auto rows =
-            SummaryViewRows(ReadTextFile(files::In(options.appDir, files::kSummaryFile)));
-        for (const auto& row : rows) out << JoinRow(row) << '\n';
+        for (const auto& row : ExecuteDetail(*request).rows) out << JoinRow(row) << '\n';
         return kOk;
     }
-    const auto loaded = LoadHistory(options, err);
-    if (!loaded) return kFailed;
-    const History& history = *loaded;
-    if (history.empty()) {
+    if (workspace->history.empty()) {
         err << kEmptyHistoryRunMessage << '\n';
         return kFailed;
     }
-    const auto context =
-        ContextFor(options, history, LeadingInteger(windowText), options.threads, options.noCache);
-    const auto form = DetailFormFor(context, selected);
+    request->context.window = LeadingInteger(windowText);
+    const auto form = DetailFormFor(request->context, selected);
     if (!form) {
         err << "hd15x5-cli: no item list for " << selected << '\n';
         return kFailed;
@@ -143,7 +122,7 @@ int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err) {
     // Rows go out as they are made: the largest forms list hundreds of thousands of items.
     std::string text;
     try {
-        ForEachDetailRow(*form, context, [&](const StatisticsRow& row) {
+        ForEachDetailRow(*form, request->context, [&](const StatisticsRow& row) {
             text.clear();
             AppendJoinedRow(text, row);
             text += '\n';
@@ -153,7 +132,7 @@ int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err) {
         err << "hd15x5-cli: the item list of " << selected << " failed: " << error.what() << '\n';
         return kFailed;
     }
-    return ReportWarnings(context.warnings, err);
+    return ReportWarnings(request->context.warnings, err);
 }
 
 int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err) {
@@ -180,19 +159,11 @@ int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err) {
 
 int Add(const AddOptions& options, std::ostream& out, std::ostream& err) {
     if (!FolderExists(options, err)) return kFailed;
-    const auto history = LoadHistory(options, err);
-    if (!history) return kFailed;
-    const ManualEntry entry = CheckManualEntry(options.draw, *history);
-    if (entry.outcome != ManualEntry::Outcome::Accepted) {
+    auto workspace = OpenFolder(options, err);
+    if (!workspace) return kFailed;
+    const EntryResult entry = AddDraw(*workspace, options.draw);
+    if (!entry.added) {
         err << entry.message << '\n';
-        return kFailed;
-    }
-    const auto store = files::In(options.appDir, files::kHistoryStore);
-    std::error_code error;
-    std::filesystem::create_directories(store.parent_path(), error);
-    const WriteResult written = AppendDrawToStore(store, entry.draw);
-    if (!written) {
-        err << "开奖数据未能保存，未作任何改动：" << written.error << '\n';
         return kFailed;
     }
     out << "录入 " << entry.draw.PeriodText() << " " << entry.draw.NumberText() << '\n';

@@ -7,47 +7,67 @@ namespace hd::ui {
 BackgroundJob::BackgroundJob(QObject* parent) : QObject(parent) {}
 
 BackgroundJob::~BackgroundJob() {
+    if (control_) control_->Cancel();
     if (thread_.joinable()) thread_.join();
 }
 
-bool BackgroundJob::Start(Work work, Progress onProgress,
-                          std::function<void(const std::string&)> onFailure) {
-    if (busy_) return false;
+std::uint64_t BackgroundJob::Start(Work work, Callbacks callbacks) {
+    if (control_) control_->Cancel();  // an older job stops at its next progress report
     if (thread_.joinable()) thread_.join();
-    busy_ = true;
-    onProgress_ = std::move(onProgress);
+    const std::uint64_t id = ++id_;
+    control_ = std::make_shared<JobControl>();
+    onProgress_ = std::move(callbacks.onProgress);
     progressPosted_ = false;
-    thread_ = std::thread([this, work = std::move(work), onFailure = std::move(onFailure)] {
-        Finish finish;
-        try {
-            finish =
-                work([this](std::size_t done, std::size_t total) { ReportProgress(done, total); });
-        } catch (const std::exception& error) {
-            finish = [onFailure, reason = std::string(error.what())] { onFailure(reason); };
-        } catch (...) {
-            finish = [onFailure] { onFailure("unknown error"); };
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, finish = std::move(finish)] {
-                if (thread_.joinable()) thread_.join();
-                busy_ = false;
-                if (finish) finish();
-            },
-            Qt::QueuedConnection);
-    });
-    return true;
+    const bool wasBusy = busy_;
+    busy_ = true;
+    thread_ = std::thread(
+        [this, id, control = control_, work = std::move(work), callbacks = std::move(callbacks)] {
+            Finish finish;
+            try {
+                finish = work([this, id](std::size_t done,
+                                         std::size_t total) { ReportProgress(id, done, total); },
+                              *control);
+            } catch (const JobCancelled&) {
+                finish = callbacks.onCancelled;
+            } catch (const std::exception& error) {
+                finish = [onFailure = callbacks.onFailure, reason = std::string(error.what())] {
+                    if (onFailure) onFailure(reason);
+                };
+            } catch (...) {
+                finish = [onFailure = callbacks.onFailure] {
+                    if (onFailure) onFailure("unknown error");
+                };
+            }
+            QMetaObject::invokeMethod(
+                this, [this, id, finish = std::move(finish)] { Ended(id, finish); },
+                Qt::QueuedConnection);
+        });
+    if (!wasBusy) emit busyChanged(true);
+    return id;
 }
 
-void BackgroundJob::ReportProgress(std::size_t done, std::size_t total) {
+void BackgroundJob::Cancel() {
+    if (busy_ && control_) control_->Cancel();
+}
+
+void BackgroundJob::Ended(std::uint64_t id, Finish finish) {
+    if (id != id_) return;  // a job that a newer one replaced: its result is dropped
+    if (thread_.joinable()) thread_.join();
+    busy_ = false;
+    control_.reset();
+    if (finish) finish();
+    if (!busy_) emit busyChanged(false);
+}
+
+void BackgroundJob::ReportProgress(std::uint64_t id, std::size_t done, std::size_t total) {
     done_ = done;
     total_ = total;
     if (progressPosted_.exchange(true)) return;  // the call on its way will read these figures
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, id] {
             progressPosted_ = false;
-            if (onProgress_) onProgress_(done_, total_);
+            if (id == id_ && onProgress_) onProgress_(done_, total_);
         },
         Qt::QueuedConnection);
 }

@@ -1,14 +1,21 @@
 // Long work off the window's thread, so the window keeps painting while a statistics run or a
 // detail view is made. Progress and the end come back as queued calls on this object: a call
 // that arrives after the object is gone is dropped, and the destructor waits for the work.
+//
+// Every job has an id and a stop button (JobControl). Starting a new job cancels the one still
+// running, and a cancelled job's late result is dropped: only the newest job finishes.
 #pragma once
 
 #include <QObject>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "workspace/user_port.h"
 
 namespace hd::ui {
 
@@ -18,23 +25,37 @@ class BackgroundJob : public QObject {
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
     // What the window does with the result, run on the window's thread.
     using Finish = std::function<void()>;
-    // Runs on the worker; may call the progress from any thread, one call at a time.
-    using Work = std::function<Finish(const Progress& progress)>;
+    // Runs on the worker; may call the progress from any thread, one call at a time. The
+    // control ends the work with JobCancelled at its next progress report once cancelled.
+    using Work = std::function<Finish(const Progress& progress, const JobControl& control)>;
+    struct Callbacks {
+        Progress onProgress;                                // latest figures only
+        std::function<void(const std::string&)> onFailure;  // the work threw
+        std::function<void()> onCancelled;                  // the job was stopped
+    };
 
     explicit BackgroundJob(QObject* parent = nullptr);
     ~BackgroundJob() override;
 
-    // Starts `work` unless a job is still running (false then). `onProgress` sees the latest
-    // figures only: reports that come faster than the window takes them are merged. When the
-    // work throws, `onFailure` gets the reason instead of a Finish.
-    bool Start(Work work, Progress onProgress, std::function<void(const std::string&)> onFailure);
+    // Starts `work`, cancelling (and waiting for) a job that is still running: its result is
+    // dropped. Returns the new job's id.
+    std::uint64_t Start(Work work, Callbacks callbacks);
+    // Asks the running job to stop; its onCancelled runs when it has.
+    void Cancel();
     bool Busy() const { return busy_; }
+    std::uint64_t CurrentId() const { return id_; }
+
+  signals:
+    void busyChanged(bool busy);
 
   private:
-    void ReportProgress(std::size_t done, std::size_t total);
+    void ReportProgress(std::uint64_t id, std::size_t done, std::size_t total);
+    void Ended(std::uint64_t id, Finish finish);
 
     std::thread thread_;
     bool busy_ = false;
+    std::uint64_t id_ = 0;
+    std::shared_ptr<JobControl> control_;
     Progress onProgress_;
     std::atomic<std::size_t> done_{0};
     std::atomic<std::size_t> total_{0};

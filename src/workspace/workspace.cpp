@@ -74,9 +74,25 @@ std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, U
         return std::nullopt;
     }
     port.PlayCue("start");
+    std::vector<std::string> notes;
+    std::optional<std::string> notMade;
+    if (options.makeMissingOrderings) {
+        const auto settings = workspace.File(files::kSettingsFile);
+        if (ReadRandomOrderings(settings)[0].empty()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(settings.parent_path(), ignored);
+            if (const WriteResult written = WriteRandomOrderings(settings); written) {
+                notes.push_back("生成随机分组 随1-随10：" + settings.string());
+            } else {
+                notMade = "随机分组未能保存：" + written.error;
+            }
+        }
+    }
     auto history = std::make_shared<const History>(workspace.history);
-    return StatisticsRequest{history, RunContextFor(workspace, *history, window, options),
-                             workspace.appDir};
+    StatisticsRequest request{history, RunContextFor(workspace, *history, window, options),
+                              workspace.appDir, std::move(notes)};
+    if (notMade) request.context.warnings.insert(request.context.warnings.begin(), *notMade);
+    return request;
 }
 
 StatisticsOutcome ExecuteStatistics(const StatisticsRequest& request, const RunProgress& progress,

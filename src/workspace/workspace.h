@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/catalogue.h"
 #include "stats/detail_view.h"
 #include "stats/form.h"
 #include "stats/run.h"
+#include "stats/summary_file.h"
 #include "store/history.h"
 #include "store/text_codec.h"
 #include "workspace/user_port.h"
@@ -40,6 +42,9 @@ bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port);
 struct RunOptions {
     bool useCache = true;
     unsigned threads = 0;  // 0: every core
+    // Make the ten random orderings first when "随1" is missing (the window makes them at
+    // start; the command-line tool here, so that both give the same rows for a folder).
+    bool makeMissingOrderings = false;
 };
 
 // The context every run and detail view of this folder works in: the stored orderings (with
@@ -53,6 +58,7 @@ struct StatisticsRequest {
     std::shared_ptr<const History> history;
     RunContext context;
     std::filesystem::path appDir;
+    std::vector<std::string> notes;  // what was done on the way ("生成随机分组 …")
 };
 // On the window's thread: the refusals (N = 0, no draws, an unreadable store) and, with
 // `confirm`, the question whether to start; cue "start" when it goes ahead.

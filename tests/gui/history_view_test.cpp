@@ -123,13 +123,15 @@ TEST_F(HistoryViewTest, ManualEntryAcceptedAndRefused) {
 }
 
 TEST_F(HistoryViewTest, FailedStoreWriteAddsNoRow) {
-    // A folder where the store should be: it reads as no history and cannot be replaced.
+    // A folder where the store should be: it cannot be read, which the start says, and manual
+    // entry is refused before it asks for a draw it could not store.
     fs::create_directories(In(files::kHistoryStore) / "kept");
     StartedWindow();
     prompts_.answers = {QStringLiteral("2026001 01 02 03 04 05 ")};
     RightClick(0, 1);
-    ASSERT_EQ(prompts_.told.size(), 1);
-    EXPECT_TRUE(prompts_.told.first().startsWith(QStringLiteral("开奖数据未能保存")));
+    ASSERT_EQ(prompts_.told.size(), 2);
+    for (const auto& text : prompts_.told) EXPECT_TRUE(text.contains(QStringLiteral("无法读取")));
+    EXPECT_TRUE(prompts_.asked.isEmpty());
     EXPECT_EQ(window_->Draws().size(), 0u);
     EXPECT_EQ(Cell(0, 0).toString(), QString());
     EXPECT_TRUE(fs::is_directory(In(files::kHistoryStore) / "kept"));

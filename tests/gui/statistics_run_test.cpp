@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -154,6 +156,32 @@ TEST_F(StatisticsRunTest, CancelOnTheQuestionChangesNothing) {
     EXPECT_FALSE(fs::exists(In(files::kSummaryFile)));
 }
 
+TEST_F(StatisticsRunTest, CancelStopsARunAndKeepsWhatWasShown) {
+    SaveTwoRowView();
+    WriteHistory(3000);
+    StartedWindow();
+    const auto before = Shown();
+    struct {
+        const char* how;
+        std::function<void(QPushButton*)> cancel;
+    } ways[] = {
+        {"button", [](QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"Esc", [](QPushButton* button) { QTest::keyClick(button, Qt::Key_Escape); }},
+    };
+    for (const auto& way : ways) {
+        window_->Execute(app::Command::RunStatistics);
+        auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelJob"));
+        ASSERT_TRUE(window_->Busy() && cancel->isVisible()) << way.how;
+        way.cancel(cancel);
+        WaitUntilIdle();
+        EXPECT_EQ(Shown(), before) << way.how;
+        EXPECT_FALSE(fs::exists(In(files::kSummaryFile))) << way.how;
+        EXPECT_TRUE(window_->centralWidget()->isEnabled()) << way.how;
+        EXPECT_FALSE(cancel->isVisible()) << way.how;
+        EXPECT_EQ(Panel(1), QStringLiteral("■操作已取消")) << way.how;
+    }
+}
+
 TEST_F(StatisticsRunTest, RunFillsTheGridTheListAndTheSummaryFile) {
     SaveTwoRowView();  // its tick goes with the rows
     WriteHistory(150);
@@ -163,9 +191,14 @@ TEST_F(StatisticsRunTest, RunFillsTheGridTheListAndTheSummaryFile) {
     QSignalSpy cues(&window_->Cues(), &app::SoundCues::played);
     window_->findChild<QAction*>(QStringLiteral("tjzh"))->trigger();
 
-    // The run goes on the worker: the window waits disabled with the run's texts.
+    // The run goes on the worker: the window waits disabled with the run's texts, all but the
+    // button that cancels it.
     EXPECT_EQ(prompts_.questions, QStringList{kAskToRun});
-    EXPECT_FALSE(window_->isEnabled());
+    auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelJob"));
+    ASSERT_TRUE(cancel);
+    EXPECT_FALSE(window_->centralWidget()->isEnabled());
+    EXPECT_FALSE(window_->menuBar()->isEnabled());
+    EXPECT_TRUE(cancel->isVisible() && cancel->isEnabled());
     EXPECT_EQ(Panel(2), QStringLiteral("★统计截止期号：请稍等......"));
     EXPECT_EQ(Panel(3), QStringLiteral("▲当前显示项目：请稍等......"));
     WaitUntilIdle();
@@ -181,7 +214,8 @@ TEST_F(StatisticsRunTest, RunFillsTheGridTheListAndTheSummaryFile) {
                   expected[r].formName);
     }
     EXPECT_TRUE(List()->isVisible());
-    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_TRUE(window_->centralWidget()->isEnabled());
+    EXPECT_FALSE(cancel->isVisible());
     EXPECT_EQ(Panel(2), ui::Q("★统计截止期号：" + window_->Draws().newest().PeriodText()));
     EXPECT_EQ(Panel(3), QStringLiteral("▲当前显示项目：全部形态 共%1条").arg(expected.size()));
     EXPECT_TRUE(Panel(1).startsWith(QStringLiteral("■统计用时：")));

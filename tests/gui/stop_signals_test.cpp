@@ -77,8 +77,8 @@ TEST_F(StopSignalTest, EachSignalClosesThroughTheShutdown) {
     }
 }
 
-TEST_F(StopSignalTest, SignalDuringARunClosesOnceTheRunIsDone) {
-    WriteHistory(150);
+TEST_F(StopSignalTest, SignalDuringARunCancelsItThenCloses) {
+    WriteHistory(3000);
     StartedWindow();
     CatchSignals();
     window_->Execute(app::Command::RunStatistics);  // the scripted question says OK
@@ -87,8 +87,9 @@ TEST_F(StopSignalTest, SignalDuringARunClosesOnceTheRunIsDone) {
 
     ASSERT_TRUE(WaitForClose());
     EXPECT_FALSE(window_->Busy());
-    // The run's rows reached the view-state file: the close waited for them.
-    EXPECT_GT(LoadViewState(In(files::kViewStateFile)).rows.size(), 1000u);
+    // The run was stopped: no summary file, and the view keeps what it showed before.
+    EXPECT_FALSE(fs::exists(In(files::kSummaryFile)));
+    EXPECT_EQ(LoadViewState(In(files::kViewStateFile)).rows.size(), 1u);
 }
 
 // Shows information in a real modal box, as the program does; asks nothing.

@@ -1,0 +1,30 @@
+#include "app/window_port.h"
+
+#include "app/prompts.h"
+#include "app/sound_cues.h"
+#include "ui/look.h"
+
+namespace hd::app {
+
+using ui::Q;
+
+std::optional<std::string> WindowPort::AskText(std::string_view title, std::string_view prompt,
+                                               std::string_view proposal) {
+    const auto answer = prompts_.AskText(parent_, Q(title), Q(prompt), Q(proposal));
+    if (!answer) return std::nullopt;
+    return answer->toStdString();
+}
+
+bool WindowPort::Confirm(std::string_view text) {
+    return prompts_.Confirm(parent_, Q(text));
+}
+
+void WindowPort::Inform(std::string_view text) {
+    prompts_.Inform(parent_, Q(text));
+}
+
+void WindowPort::PlayCue(std::string_view name) {
+    cues_.Play(Q(name));
+}
+
+}  // namespace hd::app

@@ -1,0 +1,32 @@
+// The user port of the desktop program: the window's dialogs and its sound cues.
+#pragma once
+
+#include <QString>
+
+#include "workspace/user_port.h"
+
+class QWidget;
+
+namespace hd::app {
+
+class Prompts;
+class SoundCues;
+
+class WindowPort : public UserPort {
+  public:
+    WindowPort(QWidget* parent, Prompts& prompts, SoundCues& cues)
+        : parent_(parent), prompts_(prompts), cues_(cues) {}
+
+    std::optional<std::string> AskText(std::string_view title, std::string_view prompt,
+                                       std::string_view proposal) override;
+    bool Confirm(std::string_view text) override;
+    void Inform(std::string_view text) override;
+    void PlayCue(std::string_view name) override;
+
+  private:
+    QWidget* parent_;
+    Prompts& prompts_;
+    SoundCues& cues_;
+};
+
+}  // namespace hd::app
