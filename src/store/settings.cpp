@@ -100,7 +100,7 @@ StartSettings ReadStartSettings(const std::filesystem::path& settingsFile) {
     s.tooltipsOff = StoredCheck(key(keys::kTooltipsOff));
     s.soundOff = StoredCheck(key(keys::kSoundOff));
     s.omissionWindow = key(keys::kOmissionWindow);
-    if (s.omissionWindow.empty()) s.omissionWindow = "1";
+    if (s.omissionWindow.empty()) s.omissionWindow.push_back('1');
     s.parameterFrame = ParseFramePosition(key(keys::kParameterFrame));
     s.ballFrame = ParseFramePosition(key(keys::kBallFrame));
     s.chartFrame = ParseFramePosition(key(keys::kChartFrame));

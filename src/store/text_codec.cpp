@@ -162,7 +162,10 @@ namespace {
 // Temporary files are named ".<file>.tmp<pid>-<n>", so a later write can tell the leftovers
 // of a killed writer from the file another live writer is filling right now.
 std::string TempPrefix(const std::filesystem::path& path) {
-    return "." + path.filename().string() + ".tmp";
+    std::string prefix = ".";
+    prefix += path.filename().string();
+    prefix += ".tmp";
+    return prefix;
 }
 
 bool WriterIsGone(std::string_view suffix) {

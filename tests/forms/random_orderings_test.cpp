@@ -23,7 +23,11 @@ void ExpectOrderingLayout(const std::string& ordering) {
         numbers.insert(ordering.substr(3 * i, 2));
     }
     std::set<std::string> expected;
-    for (int n = 1; n <= 15; ++n) expected.insert((n < 10 ? "0" : "") + std::to_string(n));
+    for (int n = 1; n <= 15; ++n) {
+        std::string number(n < 10 ? "0" : "");
+        number += std::to_string(n);
+        expected.insert(number);
+    }
     EXPECT_EQ(numbers, expected) << ordering;
 }
 

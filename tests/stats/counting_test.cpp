@@ -165,7 +165,11 @@ TEST(SubsetsTest, MasksFollowTheTextsOneForOne) {
     for (std::size_t i = 0; i < masks.size(); ++i) {
         std::string text;
         for (int n = 1; n <= 15; ++n)
-            if (masks[i] & (1u << (n - 1))) text += (n < 10 ? "0" : "") + std::to_string(n) + " ";
+            if (masks[i] & (1u << (n - 1))) {
+                if (n < 10) text += '0';
+                text += std::to_string(n);
+                text += ' ';
+            }
         ASSERT_EQ(text, texts[i]) << i;
         EXPECT_EQ(std::popcount(masks[i]), 3);
         EXPECT_FALSE(masks[i] & 0b10);

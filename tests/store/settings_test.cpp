@@ -119,18 +119,19 @@ TEST_F(SettingsFile, ReadsEveryStartKey) {
 
 TEST_F(SettingsFile, ShutdownWritesKeysInOrderAndKeepsOthers) {
     Write("[s]\r\n随1=01 02 \r\nt3=9\r\n");
-    ShutdownSettings s;
-    s.ballPanel = ParseBallPanel("", "");
+    ShutdownSettings s{
+        .ballPanel = ParseBallPanel("", ""),
+        .tooltipsOff = true,
+        .sortCaption = std::string(kSortByTemperature),
+        .formListIndex = -1,
+        .omissionWindow = "3",
+        .parameterFrame = {3990, 4050},
+        .ballFrame = {7710, 1260},
+        .chartFrame = {-60, 2520},
+        .window = "2|0|0|22800|13620",
+    };
     s.ballPanel.states[1] = BallState::Banker;
     s.ballPanel.states[2] = BallState::Unselected;
-    s.tooltipsOff = true;
-    s.sortCaption = "按温度排序";
-    s.formListIndex = -1;
-    s.omissionWindow = "3";
-    s.parameterFrame = {3990, 4050};
-    s.ballFrame = {7710, 1260};
-    s.chartFrame = {-60, 2520};
-    s.window = "2|0|0|22800|13620";
     ASSERT_TRUE(WriteShutdownSettings(path_, s));
     EXPECT_EQ(ReadTextFile(path_),
               "[s]\r\n随1=01 02 \r\nt3=3\r\nhq=120111111111111\r\nc3=1\r\nch4=0\r\n"

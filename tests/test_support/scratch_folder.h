@@ -16,8 +16,14 @@ class ScratchFolder {
     explicit ScratchFolder(std::string_view tag = "hd") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name(tag);
-        if (info) name += std::string("_") + info->test_suite_name() + "_" + info->name();
-        name += "_" + std::to_string(::getpid());
+        if (info) {
+            name += '_';
+            name += info->test_suite_name();
+            name += '_';
+            name += info->name();
+        }
+        name += '_';
+        name += std::to_string(::getpid());
         for (char& c : name) {
             if (c == '/') c = '_';  // parameterised test names
         }

@@ -53,12 +53,13 @@ TEST(ConditionSelection, RangeTicksFromTheAnchorDownOnly) {
 
 TEST(ConditionSelection, ToggleAndBulkOperationsTreatAnyTextAsTicked) {
     auto rows = Rows(4);
-    rows[1].tick = "x";  // any text counts as ticked, e.g. after a load
+    // Any text counts as ticked, e.g. after a load.
+    const char* ticks[] = {"", "x", "?", ""};
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].tick = ticks[i];
     ToggleTick(rows[1]);
     EXPECT_EQ(rows[1].tick, "");
     ToggleTick(rows[1]);
     EXPECT_EQ(rows[1].tick, "√");
-    rows[2].tick = "?";
     InvertTicks(rows);
     EXPECT_EQ(Ticks(rows), "x..x");
     TickAll(rows);
@@ -85,10 +86,8 @@ TEST(ConditionSelection, RemovingUntickedRowsKeepsOneBlankRow) {
 
 TEST(ConditionSelection, HeaderSortFlipsOneDirectionForAllColumns) {
     auto rows = Rows(4);
-    rows[0].dueIndex = "20";
-    rows[1].dueIndex = "100";
-    rows[2].dueIndex = "3";
-    rows[3].dueIndex = "20";
+    const char* dues[] = {"20", "100", "3", "20"};
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].dueIndex = dues[i];
     SelectionState state;
     SortByHeader(rows, state, 3);  // first click: descending, numeric
     EXPECT_EQ(Items(rows), "2,1,4,3,");
