@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cli/commands.h"
+#include "tickets/condition_match.h"
 
 namespace hd::cli {
 
@@ -19,7 +20,7 @@ constexpr const char* kProgram = "hd15x5-cli";
 
 constexpr const char* kAbout =
     "华东15选5 without a window: the statistics run, the detail view of a form, sample "
-    "histories\nand manual entry of a draw.";
+    "histories,\nmanual entry of a draw, the condition test and slips.";
 
 constexpr const char* kExitStatus =
     "exit status: 0 done, 1 refused or failed, 2 bad arguments, 3 done with warnings\n"
@@ -44,6 +45,14 @@ constexpr const char* kSampleAbout =
 constexpr const char* kAddAbout =
     "enter one draw by hand, as the window's manual entry takes it\n"
     "(e.g. \"2026042 07 01 12 03 09 \"), with the same checks";
+
+constexpr const char* kMatchAbout =
+    "print every combination that satisfies one condition row (form and item),\n"
+    "one 15-character line each, in enumeration order";
+constexpr const char* kSlipAbout =
+    "write the complete slip of one condition row (--form, --item), or the own-pick\n"
+    "slip of a ball-panel pick (--own), and print its path; the name joins the\n"
+    "slip list the window shows (line 3 of data/hd15x5/data)";
 
 // ---- value checks -------------------------------------------------------------------------
 
@@ -170,6 +179,52 @@ void DeclareAdd(CLI::App& command, AddOptions& options) {
         ->check(kNotEmpty);
 }
 
+void DeclareMatch(CLI::App& command, MatchOptions& options) {
+    command.add_option("--form", options.form, "the form name, as the grid shows it")
+        ->type_name("F")
+        ->required()
+        ->check(kNotEmpty);
+    command.add_option("--item", options.item, "the item text, as the grid shows it")
+        ->type_name("I")
+        ->required();
+    command
+        .add_option("--ref", options.reference,
+                    "the draw 出号再现 rows compare with, \"NN NN NN NN NN\";\n"
+                    "default: the latest draw of DIR's history")
+        ->type_name("DRAW")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                if (CandidateOf(value)) return "";
+                return "takes five different numbers 01..15, e.g. \"01 05 07 11 14\", not \"" +
+                       value + "\"";
+            },
+            ""));
+}
+
+void DeclareSlip(CLI::App& command, SlipOptions& options) {
+    auto* form = command.add_option("--form", options.form, "the form name of the row")
+                     ->type_name("F")
+                     ->check(kNotEmpty);
+    auto* item =
+        command.add_option("--item", options.item, "the item text of the row")->type_name("I");
+    auto* own = command
+                    .add_option("--own", options.own,
+                                "the own-pick slip of these bankers and drags, each a list of\n"
+                                "two-digit numbers followed by a blank (\"03 11 \"); bankers\n"
+                                "may be \"\"")
+                    ->type_name("BANKERS DRAGS")
+                    ->expected(2)
+                    ->allow_extra_args(false);
+    form->needs(item);
+    item->needs(form);
+    own->excludes(form);
+    own->excludes(item);
+    command.callback([form, own] {
+        if (form->count() == 0 && own->count() == 0)
+            throw CLI::RequiredError("--form and --item, or --own");
+    });
+}
+
 // ---- the command table ---------------------------------------------------------------------
 
 using Body = std::function<int(std::ostream& out, std::ostream& err)>;
@@ -226,6 +281,8 @@ void AddCommands(Commands& commands) {
     commands.Add<DetailOptions>("detail", kDetailAbout, DeclareDetail, Detail);
     commands.Add<SampleOptions>("sample", kSampleAbout, DeclareSample, Sample);
     commands.Add<AddOptions>("add", kAddAbout, DeclareAdd, Add);
+    commands.Add<MatchOptions>("match", kMatchAbout, DeclareMatch, Match);
+    commands.Add<SlipOptions>("slip", kSlipAbout, DeclareSlip, Slip);
 }
 
 // "hd15x5-cli help [COMMAND]" says what --help says.

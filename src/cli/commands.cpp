@@ -14,6 +14,10 @@
 #include "store/history.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "tickets/condition_match.h"
+#include "tickets/own_pick.h"
+#include "tickets/slip_list.h"
+#include "workspace/slips.h"
 #include "workspace/workspace.h"
 
 namespace hd::cli {
@@ -167,6 +171,69 @@ int Add(const AddOptions& options, std::ostream& out, std::ostream& err) {
         return kFailed;
     }
     out << "录入 " << entry.draw.PeriodText() << " " << entry.draw.NumberText() << '\n';
+    return kOk;
+}
+
+int Match(const MatchOptions& options, std::ostream& out, std::ostream& err) {
+    NumberMask reference = 0;
+    if (options.reference) {
+        const auto draw = CandidateOf(*options.reference);  // checked by the parser
+        if (draw) reference = draw->mask;
+    } else {
+        if (!FolderExists(options, err)) return kFailed;
+        const auto workspace = OpenFolder(options, err);
+        if (!workspace) return kFailed;
+        if (!workspace->history.empty()) reference = workspace->history.newest().mask;
+    }
+    std::string text;
+    for (const std::uint16_t index :
+         Condition(options.form, options.item, reference).Satisfying()) {
+        text += ComboLineOf(index);
+        text += '\n';
+    }
+    out << text;
+    return kOk;
+}
+
+int Slip(const SlipOptions& options, std::ostream& out, std::ostream& err) {
+    if (!FolderExists(options, err)) return kFailed;
+    std::vector<StatisticsRow> rows;
+    std::optional<OwnPick> pick;
+    if (options.own.size() == 2) {
+        OwnPickReading reading = OwnPickFromLists(options.own[0], options.own[1]);
+        if (!reading.pick) {
+            err << "hd15x5-cli: " << reading.problem << '\n';
+            return kBadUsage;
+        }
+        if (const auto refusal = OwnPickRefusal(*reading.pick)) {
+            err << *refusal << '\n';
+            return kFailed;
+        }
+        pick = std::move(reading.pick);
+    } else {
+        StatisticsRow row;
+        row.tick = "√";
+        row.formName = options.form.value_or("");
+        row.itemText = options.item.value_or("");
+        rows.push_back(std::move(row));
+    }
+    auto workspace = OpenFolder(options, err);
+    if (!workspace) return kFailed;
+    const auto viewState = files::In(options.appDir, files::kViewStateFile);
+    workspace->slips = LoadSlipList(viewState);
+
+    StreamPort port(err);
+    const auto request = PrepareSlips(*workspace, port, rows, pick);
+    if (!request) return kFailed;
+    const SlipOutcome outcome = ExecuteSlips(*request);
+    FinishSlips(*workspace, *request, outcome, port);
+    for (const MadeSlip& slip : outcome.made) out << slip.path.string() << '\n';
+    if (outcome.made.empty()) return kFailed;
+    // The name joins the list the window shows at its next start, as if made there.
+    if (const WriteResult saved = SaveSlipNames(viewState, workspace->slips); !saved) {
+        err << "hd15x5-cli: the slip list could not be saved: " << saved.error << '\n';
+        return kWarnings;
+    }
     return kOk;
 }
 

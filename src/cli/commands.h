@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace hd::cli {
 
@@ -39,10 +40,25 @@ struct AddOptions : FolderOptions {
     std::string draw;  // "PERIOD NN NN NN NN NN ", as the manual entry takes it
 };
 
+struct MatchOptions : FolderOptions {
+    std::string form;
+    std::string item;
+    std::optional<std::string> reference;  // "NN NN NN NN NN"; none: the latest draw
+};
+
+// A complete slip (form and item) or an own-pick slip (bankers and drags).
+struct SlipOptions : FolderOptions {
+    std::optional<std::string> form;
+    std::optional<std::string> item;
+    std::vector<std::string> own;  // empty, or the banker list and the drag list
+};
+
 // Each returns an exit status of cli.h; what it did goes to out, what went wrong to err.
 int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err);
 int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err);
 int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err);
 int Add(const AddOptions& options, std::ostream& out, std::ostream& err);
+int Match(const MatchOptions& options, std::ostream& out, std::ostream& err);
+int Slip(const SlipOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace hd::cli

@@ -24,22 +24,14 @@ struct NameTest {
     bool (*matches)(std::string_view selected) = nullptr;
 };
 
-// Does a combination carry the item? The condition test's predicate for one row.
-using CombinationPredicate = std::function<bool(const Combination& combination)>;
-// Reads a row (form name and item text) of a family into its predicate, once, so that it can
-// run over all combinations; nullopt when the row is not one of the family's.
-using CombinationTestMaker = std::optional<CombinationPredicate> (*)(const RunContext& context,
-                                                                     std::string_view formName,
-                                                                     std::string_view itemText);
-
 // One family (or one step of it) of the catalogue.
 struct FamilyRoute {
     RunStep step;                 // how it lists its forms for the run, at its place
     std::vector<NameTest> names;  // the dispatch tests that send a name to `detailForm`
     DetailFormMaker detailForm = nullptr;
-    // How the condition test tests a combination against one of its items. Not filled in yet:
-    // null for every family until the condition test moves onto the families.
-    CombinationTestMaker combinationTest = nullptr;
+    // The condition test is not routed here: it reads a row by the shape of its form name, in
+    // an order of its own that cuts across the families (tickets/condition_match.h), and calls
+    // the families' classifiers from there.
 };
 
 // Every family in run order.

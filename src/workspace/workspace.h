@@ -17,6 +17,7 @@
 #include "stats/summary_file.h"
 #include "store/history.h"
 #include "store/text_codec.h"
+#include "tickets/slip_list.h"
 #include "workspace/user_port.h"
 
 namespace hd {
@@ -27,6 +28,7 @@ struct Workspace {
     // Set when the store exists but cannot be read: the history is unknown, not empty.
     std::optional<std::string> historyUnreadable;
     std::vector<std::string> historyProblems;  // parts of the store the loader skipped
+    SlipList slips;                            // Listtzd
 
     std::filesystem::path File(std::string_view relative) const;
 };

@@ -1,0 +1,159 @@
+#include "store/file_batch.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace hd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WriteFailure(const fs::path& path, int error) {
+    return "无法写入文件 " + path.string() + "：" + std::strerror(error);
+}
+
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// Temporaries are named as the single-file writer names them (".<file>.tmp<pid>-<n>"), so that
+// either writer clears what a killed one left.
+fs::path TempFor(const fs::path& path) {
+    static std::atomic<unsigned> made{0};
+    return FolderOf(path) / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) +
+                             "-b" + std::to_string(made.fetch_add(1)));
+}
+
+// ".<file>.tmp<pid>-<n>" of a process that no longer runs.
+bool IsKilledWritersTemp(const std::string& name) {
+    if (!name.starts_with('.')) return false;
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0) return false;
+    const std::string_view suffix = std::string_view(name).substr(tmp + 4);
+    const std::size_t dash = suffix.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9) return false;
+    long pid = 0;
+    for (char c : suffix.substr(0, dash)) {
+        if (c < '0' || c > '9') return false;
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+int FlushFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    return error;
+}
+
+}  // namespace
+
+FileBatch::~FileBatch() {
+    std::error_code ignored;
+    for (const Waiting& file : pending_) fs::remove(file.temp, ignored);
+}
+
+void FileBatch::ClearLeftovers(const fs::path& folder) {
+    if (std::find(cleared_.begin(), cleared_.end(), folder) != cleared_.end()) return;
+    cleared_.push_back(folder);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (IsKilledWritersTemp(it->path().filename().string())) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+WriteResult FileBatch::Add(const fs::path& path, std::string_view bytes) {
+    ClearLeftovers(FolderOf(path));
+    const fs::path temp = TempFor(path);
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return WriteResult::Failure(WriteFailure(path, errno));
+    int error = 0;
+    // The new file keeps the permissions of the one it replaces.
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (!error && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno != EINTR) error = errno;
+            continue;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && !error) error = errno;
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return WriteResult::Failure(WriteFailure(path, error));
+    }
+    pending_.push_back({path, temp});
+    return {};
+}
+
+WriteResult FileBatch::AddText(const fs::path& path, std::string_view utf8) {
+    const auto gbk = Utf8ToGbk(utf8);
+    if (!gbk)
+        return WriteResult::Failure("文本含有无法保存的字符，文件 " + path.string() + " 未改动");
+    return Add(path, *gbk);
+}
+
+std::vector<FileBatch::Committed> FileBatch::Commit() {
+    std::vector<Waiting> files;
+    files.swap(pending_);
+    std::vector<Committed> outcome;
+    outcome.reserve(files.size());
+    for (const Waiting& file : files) outcome.push_back({file.path, {}});
+
+    std::vector<fs::path> folders;
+    for (const Waiting& file : files) {
+        const fs::path folder = FolderOf(file.path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    // One flush of each folder's file system; should one fail, every file is flushed on its own
+    // so that only the files that did not reach the disk are reported.
+    bool flushed = true;
+    for (const fs::path& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        flushed = flushed && fd >= 0 && ::syncfs(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        int error = flushed ? 0 : FlushFile(files[i].temp);
+        if (!error && std::rename(files[i].temp.c_str(), files[i].path.c_str()) != 0) error = errno;
+        if (error) {
+            std::error_code ignored;
+            fs::remove(files[i].temp, ignored);
+            outcome[i].result = WriteResult::Failure(WriteFailure(files[i].path, error));
+        }
+    }
+    // The renames survive a power cut once the folders are on disk too.
+    for (const fs::path& folder : folders) {
+        if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    return outcome;
+}
+
+}  // namespace hd

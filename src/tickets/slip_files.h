@@ -1,0 +1,90 @@
+// Slip files: the period a slip is for, the names, which names may become files, the three
+// layouts (complete, own-pick, optimised) and the rules every reader of a slip uses. A slip is
+// GBK text with CR LF line ends in the slip folder, named <name>.t.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/history.h"
+
+namespace hd {
+
+inline constexpr std::string_view kSlipSeparator = "==============================";
+inline constexpr std::string_view kSlipExtension = ".t";
+
+// ---- the period ----
+// The period after the newest draw, seven characters (cut or padded with blanks); when its year
+// is not `currentYear` (a new year, or no draws at all) the first period of `currentYear`.
+std::string NextPeriod(const History& history, int currentYear);
+// Own-pick slips take the newest period plus one as it is, without the year rule ("1" for an
+// empty history).
+std::string OwnPickPeriod(const History& history);
+
+// ---- names ----
+// period + "期" + form name + "→" + item, every "*" of the item as "#".
+std::string CompleteSlipName(std::string_view period, std::string_view formName,
+                             std::string_view itemText);
+std::string OwnPickSlipName(std::string_view period, int n);    // period + "期自选单-" + n
+std::string OptimisedSlipName(std::string_view period, int n);  // period + "期优选单-" + n
+
+// The file of a slip name, or why the name cannot be one: every name becomes a file in the
+// slip folder and nowhere else. Used by every writer and by the list before it deletes.
+struct SlipFileName {
+    std::filesystem::path path;
+    std::string refusal;  // set: no file may be made or deleted for the name
+    explicit operator bool() const { return refusal.empty(); }
+};
+SlipFileName SlipFileOf(const std::filesystem::path& appDir, std::string_view name);
+std::filesystem::path SlipFolder(const std::filesystem::path& appDir);
+// The name `nameOf(n)` for the smallest n from 1 whose file does not exist yet.
+std::string FreeSlipName(const std::filesystem::path& appDir,
+                         const std::function<std::string(int n)>& nameOf);
+
+// ---- when and by whom ----
+using SlipTime = std::chrono::system_clock::time_point;
+// The date and time as the user's locale writes them short ("%x %X"); the C locale's form when
+// the user's has characters a slip cannot hold.
+std::string LocalDateTimeText(SlipTime time);
+int LocalYear(SlipTime time);
+// The clock slips read, replaceable so that tests see fixed times.
+struct SlipClock {
+    std::function<SlipTime()> now = [] { return std::chrono::system_clock::now(); };
+    std::function<std::string(SlipTime)> text = LocalDateTimeText;
+};
+// "投单制作：": the user's name from the user file ("" when there is none).
+std::string SlipMaker(const std::filesystem::path& appDir);
+
+// ---- layouts ----
+struct SlipHeader {
+    std::string period;
+    std::string maker;
+    std::string madeAt;  // the date and time text
+};
+// Combinations are given by their index in the enumeration, lines as ComboLines.
+std::string CompleteSlipText(const SlipHeader& header, std::string_view formName,
+                             std::string_view itemText,
+                             const std::vector<std::uint16_t>& combinations);
+// Banker and drag lists as number lists ("03 11 "); no banker line when there are none.
+std::string OwnPickSlipText(const SlipHeader& header, std::string_view bankers,
+                            std::string_view drags, std::int64_t bets,
+                            const std::vector<std::string>& lines);
+std::string OptimisedSlipText(const SlipHeader& header, const std::vector<std::string>& sources,
+                              std::int64_t sourceBets, int lo, int hi,
+                              const std::vector<std::uint16_t>& kept);
+
+// ---- reading ----
+// The number after "投注金额：" (0 without that line).
+std::int64_t SlipBetCount(std::string_view text);
+// Everything after the last "=".
+std::string_view SlipCombinationSection(std::string_view text);
+// The first seven characters of a name.
+std::string SlipPeriod(std::string_view name);
+bool IsOptimisedSlip(std::string_view text);  // holds "分别为："
+
+}  // namespace hd

@@ -1,0 +1,139 @@
+#include "workspace/slips.h"
+
+#include "store/file_batch.h"
+#include "store/ini.h"
+#include "tickets/condition_match.h"
+#include "tickets/slip_making.h"
+
+namespace hd {
+
+namespace {
+
+// Slips reach the disk together, this many at a time: one flush for all of them, and the
+// finished ones are in place while the rest are still being made.
+constexpr std::size_t kSlipsPerFlush = 256;
+
+class SlipWriter {
+  public:
+    explicit SlipWriter(SlipOutcome& outcome) : outcome_(outcome) {}
+
+    void Add(const SlipDraft& draft) {
+        if (!draft) {
+            outcome_.problems.push_back(draft.refusal);
+            return;
+        }
+        if (!folderMade_) {
+            std::error_code ignored;
+            std::filesystem::create_directories(draft.path.parent_path(), ignored);
+            folderMade_ = true;
+        }
+        if (const WriteResult added = batch_.AddText(draft.path, draft.text); !added) {
+            outcome_.problems.push_back("投注单未能写入：" + added.error);
+            return;
+        }
+        names_.push_back(draft.name);
+        if (batch_.Pending() >= kSlipsPerFlush) Flush();
+    }
+
+    void Flush() {
+        const auto committed = batch_.Commit();
+        for (std::size_t i = 0; i < committed.size(); ++i) {
+            if (committed[i].result) {
+                outcome_.made.push_back({names_[i], committed[i].path});
+            } else {
+                outcome_.problems.push_back("投注单未能写入：" + committed[i].result.error);
+            }
+        }
+        names_.clear();
+    }
+
+  private:
+    SlipOutcome& outcome_;
+    FileBatch batch_;
+    std::vector<std::string> names_;  // of the files pending in the batch
+    bool folderMade_ = false;
+};
+
+}  // namespace
+
+std::optional<SlipRequest> PrepareSlips(const Workspace& workspace, UserPort& port,
+                                        const std::vector<StatisticsRow>& rows,
+                                        const std::optional<OwnPick>& ownPick, SlipClock clock) {
+    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    port.PlayCue("start");
+    SlipRequest request;
+    request.start = clock.now();
+    request.appDir = workspace.appDir;
+    request.rowCount = rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].tick.empty())
+            request.ticked.push_back({i, rows[i].formName, rows[i].itemText});
+    }
+    request.ownPick = ownPick;
+    request.period = NextPeriod(workspace.history, LocalYear(request.start));
+    request.ownPickPeriod = OwnPickPeriod(workspace.history);
+    request.reference = workspace.history.empty() ? 0 : workspace.history.newest().mask;
+    request.maker = SlipMaker(workspace.appDir);
+    request.clock = std::move(clock);
+    return request;
+}
+
+SlipOutcome ExecuteSlips(const SlipRequest& request, const RunProgress& progress,
+                         const JobControl* control) {
+    SlipOutcome outcome;
+    SlipWriter writer(outcome);
+    const auto header = [&request](const std::string& period) {
+        return SlipHeader{period, request.maker, request.clock.text(request.clock.now())};
+    };
+    if (request.ownPick) {
+        if (auto refusal = OwnPickRefusal(*request.ownPick)) {
+            outcome.ownPickRefusal = std::move(*refusal);
+        } else {
+            writer.Add(
+                OwnPickSlipDraft(request.appDir, header(request.ownPickPeriod), *request.ownPick));
+        }
+    }
+    for (const SlipCondition& row : request.ticked) {
+        if (control && control->Cancelled()) {
+            outcome.cancelled = true;
+            break;
+        }
+        writer.Add(CompleteSlipDraft(request.appDir, header(request.period), row.formName,
+                                     row.itemText, request.reference));
+        if (progress) progress(row.row + 1, request.rowCount);
+    }
+    writer.Flush();
+    if (progress && !outcome.cancelled) progress(request.rowCount, request.rowCount);
+    return outcome;
+}
+
+std::string FinishSlips(Workspace& workspace, const SlipRequest& request,
+                        const SlipOutcome& outcome, UserPort& port) {
+    for (const MadeSlip& slip : outcome.made) PutSlipName(workspace.slips, slip.name);
+    std::string status;
+    if (outcome.cancelled) {
+        status = "■操作已取消";
+    } else {
+        status = "■组号用时：" + ElapsedText(request.start, request.clock.now());
+        port.PlayCue("success");
+    }
+    TellProblems(outcome.problems, port);
+    return status;
+}
+
+void ClearUntickedSlipsCommand(Workspace& workspace, UserPort& port) {
+    const SlipClearing clearing = ClearUntickedSlips(workspace.slips, workspace.appDir);
+    port.PlayCue("2");
+    TellProblems(clearing.problems, port);
+}
+
+std::optional<SlipView> ShowCurrentSlip(const Workspace& workspace, UserPort& port) {
+    const SlipEntry* current = workspace.slips.Current();
+    if (!current) return std::nullopt;
+    SlipShown shown = ShowSlip(workspace.appDir, current->name);
+    if (!shown.unreadable.empty()) TellProblems({shown.unreadable}, port);
+    if (shown.view) port.PlayCue("ok");
+    return std::move(shown.view);
+}
+
+}  // namespace hd
