@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include <ctime>
+
 #include "forms/catalogue.h"
 #include "forms/random_orderings.h"
 #include "stats/summary_file.h"
@@ -47,6 +49,13 @@ Progress Watched(const Progress& progress, const JobControl* control) {
         control->ThrowIfCancelled();
         if (progress) progress(done, total);
     };
+}
+
+int CurrentYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
 }
 
 }  // namespace
@@ -171,14 +180,26 @@ EntryResult AddDraw(Workspace& workspace, std::string_view text) {
 
 bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
     if (RefuseUnreadableHistory(workspace, port)) return false;
-    const std::string next = NextPeriodText(workspace.history);
-    const auto answer = port.AskText(
-        "请手动输入" + next + "期开奖号码",
-        "请手动输入" + next + "期开奖号码，格式例为“2026001 01 02 03 04 05 ”", next + " ");
-    if (!answer) return false;
-    const EntryResult result = AddDraw(workspace, *answer);
-    if (!result.added && !result.message.empty()) Refuse(port, result.message);
-    return result.added;
+    // An empty history has no last period to follow: the first draw of this year is proposed.
+    const std::string next = workspace.history.empty() ? std::to_string(CurrentYear()) + "001"
+                                                       : NextPeriodText(workspace.history);
+    const std::string title = "请手动输入" + next + "期开奖号码";
+    const std::string prompt = title + "，格式例为“2026001 01 02 03 04 05 ”";
+    std::string proposal = next + " ";
+    for (;;) {
+        const auto answer = port.AskText(title, prompt, proposal);
+        if (!answer) return false;
+        // A typing mistake is said and asked again with what was typed, so nothing is lost.
+        const ManualEntry checked = CheckManualEntry(*answer, workspace.history);
+        if (checked.outcome == ManualEntry::Outcome::Refused) {
+            Refuse(port, checked.message);
+            proposal = *answer;
+            continue;
+        }
+        const EntryResult result = AddDraw(workspace, *answer);
+        if (!result.added && !result.message.empty()) Refuse(port, result.message);
+        return result.added;
+    }
 }
 
 bool Regroup(const Workspace& workspace, UserPort& port) {

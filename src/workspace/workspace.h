@@ -108,8 +108,9 @@ struct EntryResult {
     Draw draw;
 };
 EntryResult AddDraw(Workspace& workspace, std::string_view text);
-// The window's command: asks for the next period's numbers, then AddDraw; refusals get cue
-// "error" and the message. True when a draw was added.
+// The window's command: asks for the next period's numbers (on an empty history the first
+// period of this year), then AddDraw; refusals get cue "error" and the message, and a refused
+// text is asked again with what was typed. True when a draw was added.
 bool EnterDrawByHand(Workspace& workspace, UserPort& port);
 
 // ---- 随机分组 ----

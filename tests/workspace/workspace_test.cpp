@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "forms/random_orderings.h"
@@ -35,19 +36,36 @@ TEST_F(WorkspaceTest, ManualEntryAsksRefusesAndAppends) {
     port_.answers = {"2000005 01 02 03 04", "2000005 01 02 03 04 04 ", std::nullopt,
                      "2000005 09 01 12 03 07 "};
 
-    EXPECT_FALSE(EnterDrawByHand(workspace, port_));  // wrong shape
-    EXPECT_FALSE(EnterDrawByHand(workspace, port_));  // a repeat
-    EXPECT_FALSE(EnterDrawByHand(workspace, port_));  // cancelled: nothing said
+    // Each refused text is said and asked again with what was typed, until the cancel.
+    EXPECT_FALSE(EnterDrawByHand(workspace, port_));
     EXPECT_EQ(port_.told.size(), 2u);
     EXPECT_NE(port_.told[1].find("不能重复"), std::string::npos);
     EXPECT_EQ(port_.cues, (std::vector<std::string>{"error", "error"}));
-    EXPECT_EQ(port_.proposals[0], "2000005 ");
+    EXPECT_EQ(port_.proposals, (std::vector<std::string>{"2000005 ", "2000005 01 02 03 04",
+                                                         "2000005 01 02 03 04 04 "}));
     EXPECT_EQ(ReadFileBytes(File(files::kHistoryStore)), before);
 
     EXPECT_TRUE(EnterDrawByHand(workspace, port_));
     EXPECT_EQ(workspace.history.size(), 5u);
     EXPECT_EQ(workspace.history.newest().NumberText(), "01 03 07 09 12");
     EXPECT_EQ(OpenWorkspace(scratch_.path()).history.size(), 5u);
+}
+
+TEST_F(WorkspaceTest, ManualEntryOnAnEmptyHistoryProposesTheFirstDrawOfThisYear) {
+    Workspace workspace = OpenWorkspace(scratch_.path());
+    ASSERT_TRUE(workspace.history.empty());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string first = std::to_string(local.tm_year + 1900) + "001";
+    port_.answers = {first + " 05 04 03 02 01 "};
+    EXPECT_TRUE(EnterDrawByHand(workspace, port_));
+    EXPECT_EQ(port_.asked, (std::vector<std::string>{"请手动输入" + first +
+                                                     "期开奖号码，格式例为“2026001 01 02 03 04 "
+                                                     "05 ”"}));
+    EXPECT_EQ(port_.proposals, (std::vector<std::string>{first + " "}));
+    ASSERT_EQ(workspace.history.size(), 1u);
+    EXPECT_EQ(workspace.history.newest().PeriodText(), first);
 }
 
 TEST_F(WorkspaceTest, StatisticsRefusesAsksRunsAndWrites) {
