@@ -6,6 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 
+# Formatting first: it takes a second and says exactly which file to run clang-format on.
+git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' |
+  xargs -0 clang-format --dry-run -Werror
+
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8
 
