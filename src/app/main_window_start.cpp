@@ -16,6 +16,7 @@
 #include "app/prompts.h"
 #include "app/sound_cues.h"
 #include "forms/random_orderings.h"
+#include "stats/summary_file.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "ui/ball_panel.h"
@@ -100,19 +101,10 @@ void MainWindow::RestoreSettings(const StartSettings& s) {
 void MainWindow::FillFormList(long long selectedIndex) {
     formList_->clear();
     formList_->addItem(QStringLiteral("★全部形态"));
-    // Every summary line starts with the empty tick field; the form name follows up to the
-    // next "|".
-    const std::string summary = ReadTextFile(files::In(env_.appDir, files::kSummaryFile));
     QStringList names;
-    std::size_t start = 0;
-    while (start < summary.size()) {
-        const std::size_t end = summary.find("\r\n", start);
-        if (end == std::string::npos) break;  // the text after the final CR LF is no line
-        const std::string_view line(summary.data() + start, end - start);
-        const std::size_t bar = line.find('|', 1);
-        names << Q(line.substr(std::min<std::size_t>(1, line.size()),
-                               bar == std::string_view::npos ? std::string_view::npos : bar - 1));
-        start = end + 2;
+    for (const auto& name :
+         SummaryFormNames(ReadTextFile(files::In(env_.appDir, files::kSummaryFile)))) {
+        names << Q(name);
     }
     formList_->addItems(names);
     if (selectedIndex >= 0 && selectedIndex < formList_->count()) {
