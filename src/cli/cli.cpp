@@ -209,19 +209,21 @@ void DeclareSlip(CLI::App& command, SlipOptions& options) {
         command.add_option("--item", options.item, "the item text of the row")->type_name("I");
     auto* own = command
                     .add_option("--own", options.own,
-                                "the own-pick slip of these bankers and drags, each a list of\n"
-                                "two-digit numbers followed by a blank (\"03 11 \"); bankers\n"
-                                "may be \"\"")
-                    ->type_name("BANKERS DRAGS")
+                                "two lists, the bankers and the drags of an own-pick slip:\n"
+                                "two-digit numbers each followed by a blank (\"03 11 \");\n"
+                                "the bankers may be \"\"")
+                    ->type_name("LIST")
                     ->expected(2)
                     ->allow_extra_args(false);
     form->needs(item);
     item->needs(form);
     own->excludes(form);
     own->excludes(item);
-    command.callback([form, own] {
+    command.callback([form, own, &options] {
         if (form->count() == 0 && own->count() == 0)
             throw CLI::RequiredError("--form and --item, or --own");
+        if (own->count() > 0 && options.own.size() != 2)
+            throw CLI::ValidationError("--own", "takes two lists: the bankers, then the drags");
     });
 }
 

@@ -316,6 +316,8 @@ TEST_F(CliTest, HelpOfEachCommandNamesItsOptions) {
         {"sample --help", {"--draws COUNT", "--seed S", "--force"}},
         {"--dir /nonexistent/hd add --help", {"DRAW", "--dir,--appdir"}},
         {"help sample", {"--draws COUNT"}},
+        {"match --help", {"--form F", "--item I", "--ref DRAW"}},
+        {"slip --help", {"--form F", "--item I", "--own LIST"}},
     };
     for (const auto& c : cases) {
         const auto outcome = Cli(c.arguments);
@@ -324,6 +326,82 @@ TEST_F(CliTest, HelpOfEachCommandNamesItsOptions) {
             EXPECT_NE(outcome.out.find(name), std::string::npos) << c.arguments << ": " << name;
         }
     }
+}
+
+// The condition test and slips, as a script would check the program: every satisfying line in
+// enumeration order; the slip a ticked row makes, joining the saved slip list.
+TEST_F(CliTest, MatchPrintsTheSatisfyingCombinations) {
+    const auto one =
+        Cli(Dir() + " match --form 5码出5-5 --item '03 05 07 09 11 ' --ref '01 02 03 04 05'");
+    ASSERT_EQ(one.status, 0) << one.out;
+    EXPECT_EQ(one.out, "03 05 07 09 11 \n");
+
+    const auto all = Cli(Dir() + " match --form 没有这种形态 --item x --ref '01 02 03 04 05'");
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 3003);
+    EXPECT_TRUE(all.out.starts_with("01 02 03 04 05 \n01 02 03 04 06 \n"));
+    EXPECT_TRUE(all.out.ends_with("11 12 13 14 15 \n"));
+
+    // Without --ref, 出号再现 compares with the latest draw of the history.
+    ASSERT_EQ(Cli(Dir() + " add '2026001 09 01 12 03 07 '").status, 0);
+    const auto repeat = Cli(Dir() + " match --form 出号再现2位 --item ●○○○●");
+    ASSERT_EQ(repeat.status, 0) << repeat.out;
+    EXPECT_TRUE(repeat.out.starts_with("01 02 03 04 07 \n")) << repeat.out;
+    EXPECT_NE(repeat.out.find("\n03 07 09 11 12 \n"), std::string::npos);
+    EXPECT_EQ(repeat.out.find("01 02 03 04 05 "), std::string::npos);
+}
+
+TEST_F(CliTest, SlipWritesTheRowsSlipAndTheOwnPickSlip) {
+    ASSERT_EQ(Cli(Dir() + " add '2026001 09 01 12 03 07 '").status, 0);
+    ASSERT_TRUE(
+        WriteIniKey(keys::kUserSection, keys::kUser, "张三", files::In(dir_, files::kUserFile)));
+    const auto slip = Cli(Dir() + " slip --form 除三分布●●●○○ --item '000**'");
+    ASSERT_EQ(slip.status, 0) << slip.out;
+    const auto slips = files::In(dir_, files::kSlipFolder);
+    const auto complete = slips / std::filesystem::path(u8"2026002期除三分布●●●○○→000##.t");
+    EXPECT_EQ(slip.out, complete.string() + "\n");
+    const std::string text = ReadTextFile(complete);
+    EXPECT_NE(text.find("投注组合：000**\r\n投注金额：24注×2元/注=48元\r\n投单制作：张三\r\n"),
+              std::string::npos);
+
+    const auto own = Cli(Dir() + " slip --own '09 02 ' '12 01 05 03 07 '");
+    ASSERT_EQ(own.status, 0) << own.out;
+    EXPECT_NE(own.out.find("2026002期自选单-1.t"), std::string::npos);
+    EXPECT_NE(Cli(Dir() + " slip --own '' '01 02 03 04 05 '").out.find("自选单-2.t"),
+              std::string::npos);
+    const auto view = ReadTextFile(files::In(dir_, files::kViewStateFile));
+    EXPECT_NE(view.find("\r\n2026002期除三分布●●●○○→000##|2026002期自选单-1|2026002期自选单-2\r\n"),
+              std::string::npos)
+        << view;
+
+    // Why no slip is made, and lists or names that cannot be used.
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {" slip --own '' '01 02 03 04 '", 1, "不足5个"},
+        {" slip --own '01 02 03 04 05 06 ' '07 '", 1, "胆码多于5个"},
+        {" slip --own '' '01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 '", 1, "15个号球"},
+        {" slip --own '01 ' '01 02 03 04 05 '", 2, "重复"},
+        {" slip --own '' '1 2 3 4 5 '", 2, "格式有误"},
+        {" slip --own '01 '", 2, "--own"},
+        {" slip --form 形态 --item '../x'", 1, "不能用作文件名"},
+        {" slip", 2, "--form and --item, or --own"},
+        {" slip --form 连号状态", 2, "--form requires --item"},
+        {" slip --form 连号状态 --item 100 --own '' '01 02 03 04 05 '", 2, "excludes"},
+        {" match --form 连号状态 --item 100 --ref '01 02 03 04'", 2, "--ref: takes five"},
+        {" match --item 100", 2, "--form is required"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = Cli(Dir() + c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << c.arguments << "\n"
+                                                               << outcome.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(files::In(dir_, "data/x.t")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(slips),
+                            std::filesystem::directory_iterator()),
+              4);  // the three slips and the view-state file, nothing else
 }
 
 }  // namespace
