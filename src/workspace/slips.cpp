@@ -9,9 +9,9 @@ namespace hd {
 
 namespace {
 
-// Slips reach the disk together, this many at a time: one flush for all of them, and the
-// finished ones are in place while the rest are still being made.
-constexpr std::size_t kSlipsPerFlush = 256;
+// Slips reach the disk together: one flush for a whole run costs what a flush of one slip
+// does. The temporary files are closed as they are written, so only their names wait.
+constexpr std::size_t kSlipsPerFlush = 4096;
 
 class SlipWriter {
   public:
