@@ -1,6 +1,7 @@
 #include "tickets/slip_list.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "store/text_codec.h"
 #include "store/view_state.h"
@@ -71,6 +72,18 @@ void PutSlipName(SlipList& list, std::string_view name) {
         list.current = static_cast<int>(list.entries.size()) - 1;
     } else {
         list.current = static_cast<int>(at - list.entries.begin());
+    }
+}
+
+void PutSlipNames(SlipList& list, const std::vector<std::string>& names) {
+    std::unordered_map<std::string_view, int> placeOf;
+    for (std::size_t i = 0; i < list.entries.size(); ++i)
+        placeOf.emplace(list.entries[i].name, static_cast<int>(i));
+    list.entries.reserve(list.entries.size() + names.size());
+    for (const std::string& name : names) {
+        const auto [at, added] = placeOf.emplace(name, static_cast<int>(list.entries.size()));
+        if (added) list.entries.push_back({name, false});
+        list.current = at->second;
     }
 }
 

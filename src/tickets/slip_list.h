@@ -43,6 +43,8 @@ WriteResult SaveSlipNames(const std::filesystem::path& viewStateFile, const Slip
 
 // A name already listed becomes the current item; a new one is appended and becomes current.
 void PutSlipName(SlipList& list, std::string_view name);
+// The same for many names in turn (a run's slips), without a search of the list per name.
+void PutSlipNames(SlipList& list, const std::vector<std::string>& names);
 // 全选 and 反选: every tick set or inverted; the first item becomes current.
 void TickAllSlips(SlipList& list);
 void InvertSlipTicks(SlipList& list);

@@ -109,7 +109,10 @@ SlipOutcome ExecuteSlips(const SlipRequest& request, const RunProgress& progress
 
 std::string FinishSlips(Workspace& workspace, const SlipRequest& request,
                         const SlipOutcome& outcome, UserPort& port) {
-    for (const MadeSlip& slip : outcome.made) PutSlipName(workspace.slips, slip.name);
+    std::vector<std::string> names;
+    names.reserve(outcome.made.size());
+    for (const MadeSlip& slip : outcome.made) names.push_back(slip.name);
+    PutSlipNames(workspace.slips, names);
     std::string status;
     if (outcome.cancelled) {
         status = "■操作已取消";

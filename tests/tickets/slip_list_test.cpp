@@ -29,6 +29,17 @@ TEST(SlipList, PuttingANameSelectsItOrAppendsIt) {
     PutSlipName(list, "a");
     EXPECT_EQ(list.Names().size(), 3u);
     EXPECT_EQ(list.Current()->name, "a");
+
+    // Many at once: the same as one after the other.
+    SlipList one = list;
+    SlipList many = list;
+    const std::vector<std::string> names = {"d", "b", "d", "e", "a"};
+    for (const auto& name : names) PutSlipName(one, name);
+    PutSlipNames(many, names);
+    EXPECT_EQ(many.entries, one.entries);
+    EXPECT_EQ(many.current, one.current);
+    EXPECT_EQ(many.Names(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(many.current, 0);
 }
 
 TEST(SlipList, TickAllAndInvertMakeTheFirstItemCurrent) {
