@@ -1,81 +1,101 @@
 #include "app/commands.h"
 
+#include <algorithm>
+
 namespace hd::app {
 namespace {
 
 using C = Command;
 
+// Commands whose modules have not arrived yet. When one lands, its line goes.
+constexpr Command kNotYetAvailable[] = {
+    C::UpdateResults,         // results update
+    C::Verify,                // verification
+    C::MakeSlips,             // ticket generation
+    C::SelectAllSlips,        // slip list
+    C::InvertSlips,           // slip list
+    C::ClearUnselectedSlips,  // slip list
+    C::OptimiseSlips,         // slip optimisation
+    C::PrizeCheck,            // prize check
+    C::VisitSite,             // web links
+    C::OnlineUpgrade,         // online upgrade
+    C::PickAllBalls,          // ball panel
+    C::InvertBalls,           // ball panel
+    C::AddBallRow,            // ball panel
+    C::SortBalls,             // ball panel
+};
+
 constexpr MenuLine kSeparator{"-", std::nullopt};
 
 constexpr MenuLine kDataMenu[] = {
-    {"更新数据", C::UpdateResults, "gx"},
+    {"更新数据", C::UpdateResults, "gx", 'U'},
     kSeparator,
-    {"退出", C::Exit, "tc"},
+    {"退出", C::Exit, "tc", 'X', "Ctrl+Q"},
 };
 constexpr MenuLine kStatisticsMenu[] = {
-    {"参数设置", C::ShowParameters, "canshu"},
-    {"执行统计", C::RunStatistics, "tjzh"},
+    {"参数设置", C::ShowParameters, "canshu", 'P'},
+    {"执行统计", C::RunStatistics, "tjzh", 'R', "F5"},
     kSeparator,
-    {"验证组合", C::Verify, "yztj"},
+    {"验证组合", C::Verify, "yztj", 'V'},
 };
 constexpr MenuLine kRowMenu[] = {
-    {"全选", C::SelectAllRows, "zhqx"},
-    {"反选", C::InvertRows, "zhfx"},
+    {"全选", C::SelectAllRows, "zhqx", 'A', "Ctrl+A"},
+    {"反选", C::InvertRows, "zhfx", 'I'},
     kSeparator,
-    {"清除未选", C::ClearUnselectedRows, "zhqc"},
+    {"清除未选", C::ClearUnselectedRows, "zhqc", 'D'},
     kSeparator,
-    {"根据选定条件制作完全投单", C::MakeSlips, "tzd"},
+    {"根据选定条件制作完全投单", C::MakeSlips, "tzd", 'M'},
 };
 constexpr MenuLine kSlipMenu[] = {
-    {"全选", C::SelectAllSlips, "tdqx"},
-    {"反选", C::InvertSlips, "tdfx"},
+    {"全选", C::SelectAllSlips, "tdqx", 'A'},
+    {"反选", C::InvertSlips, "tdfx", 'I'},
     kSeparator,
-    {"清除未选", C::ClearUnselectedSlips, "tdqc"},
+    {"清除未选", C::ClearUnselectedSlips, "tdqc", 'D'},
     kSeparator,
-    {"投单优选", C::OptimiseSlips, "tdyx"},
+    {"投单优选", C::OptimiseSlips, "tdyx", 'O'},
     kSeparator,
-    {"投单兑奖", C::PrizeCheck, "tddj"},
+    {"投单兑奖", C::PrizeCheck, "tddj", 'J'},
 };
 constexpr MenuLine kAboutMenu[] = {
-    {"访问网站", C::VisitSite, "fwwz"},
+    {"访问网站", C::VisitSite, "fwwz", 'W'},
     kSeparator,
-    {"在线升级", C::OnlineUpgrade, "sjrj"},
+    {"在线升级", C::OnlineUpgrade, "sjrj", 'G'},
 };
 constexpr MenuTitle kMenuBar[] = {
-    {"开奖数据", kDataMenu}, {"执行统计", kStatisticsMenu}, {"组合操作", kRowMenu},
-    {"投单操作", kSlipMenu}, {"关于软件", kAboutMenu},
+    {"开奖数据", 'D', kDataMenu}, {"执行统计", 'S', kStatisticsMenu}, {"组合操作", 'C', kRowMenu},
+    {"投单操作", 'T', kSlipMenu}, {"关于软件", 'H', kAboutMenu},
 };
 
 constexpr MenuLine kRowChoice[] = {
-    {"全部选中", C::SelectAllRows},
-    {"全部反选", C::InvertRows},
+    {"全部选中", C::SelectAllRows, nullptr, 'A'},
+    {"全部反选", C::InvertRows, nullptr, 'I'},
     kSeparator,
-    {"清除未选", C::ClearUnselectedRows},
+    {"清除未选", C::ClearUnselectedRows, nullptr, 'D'},
 };
 constexpr MenuLine kSlipChoice[] = {
-    {"全部选中", C::SelectAllSlips},
-    {"全部反选", C::InvertSlips},
+    {"全部选中", C::SelectAllSlips, nullptr, 'A'},
+    {"全部反选", C::InvertSlips, nullptr, 'I'},
     kSeparator,
-    {"清除未选", C::ClearUnselectedSlips},
+    {"清除未选", C::ClearUnselectedSlips, nullptr, 'D'},
 };
 constexpr MenuLine kRightClick[] = {
-    {"更新数据", C::UpdateResults},
+    {"更新数据", C::UpdateResults, nullptr, 'U'},
     kSeparator,
-    {"参数设置", C::ShowParameters},
-    {"执行统计", C::RunStatistics},
-    {"验证组合", C::Verify},
+    {"参数设置", C::ShowParameters, nullptr, 'P'},
+    {"执行统计", C::RunStatistics, nullptr, 'R'},
+    {"验证组合", C::Verify, nullptr, 'V'},
     kSeparator,
-    {"选择组合", std::nullopt, nullptr, kRowChoice},
-    {"生成投单", C::MakeSlips},
+    {"选择组合", std::nullopt, nullptr, 'C', nullptr, kRowChoice},
+    {"生成投单", C::MakeSlips, nullptr, 'M'},
     kSeparator,
-    {"选择投单", std::nullopt, nullptr, kSlipChoice},
-    {"投单优选", C::OptimiseSlips},
-    {"投单兑奖", C::PrizeCheck},
+    {"选择投单", std::nullopt, nullptr, 'T', nullptr, kSlipChoice},
+    {"投单优选", C::OptimiseSlips, nullptr, 'O'},
+    {"投单兑奖", C::PrizeCheck, nullptr, 'J'},
     kSeparator,
-    {"访问网站", C::VisitSite},
-    {"在线升级", C::OnlineUpgrade},
+    {"访问网站", C::VisitSite, nullptr, 'W'},
+    {"在线升级", C::OnlineUpgrade, nullptr, 'G'},
     kSeparator,
-    {"退出软件", C::Exit},
+    {"退出软件", C::Exit, nullptr, 'X'},
 };
 
 constexpr ToolbarButton kToolbar[] = {
@@ -100,7 +120,23 @@ constexpr ToolbarButton kToolbar[] = {
     {"退出", "退出本程序", C::Exit},
 };
 
+constexpr PanelButton kBallPanelButtons[] = {
+    {"Command4_0", C::PickAllBalls},
+    {"Command4_1", C::InvertBalls},
+    {"Command4_2", C::AddBallRow},
+    {"Command5", C::SortBalls},
+};
+
 }  // namespace
+
+bool IsAvailable(Command command) {
+    return std::find(std::begin(kNotYetAvailable), std::end(kNotYetAvailable), command) ==
+           std::end(kNotYetAvailable);
+}
+
+const char* NotAvailableTip() {
+    return "此功能尚未提供";
+}
 
 std::span<const MenuTitle> MenuBarTable() {
     return kMenuBar;
@@ -110,6 +146,9 @@ std::span<const MenuLine> RightClickTable() {
 }
 std::span<const ToolbarButton> ToolbarTable() {
     return kToolbar;
+}
+std::span<const PanelButton> BallPanelButtons() {
+    return kBallPanelButtons;
 }
 
 }  // namespace hd::app

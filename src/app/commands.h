@@ -24,18 +24,33 @@ enum class Command {
     PrizeCheck,
     VisitSite,
     OnlineUpgrade,
+    // The ball panel's buttons.
+    PickAllBalls,
+    InvertBalls,
+    AddBallRow,
+    SortBalls,
 };
 
-// One menu line: a caption "-" is a separator; a sub-menu lists its own lines.
+// Whether a command's module is in this build. A command that is not yet is shown disabled,
+// with NotAvailableTip() as its tooltip, wherever it appears.
+bool IsAvailable(Command command);
+const char* NotAvailableTip();
+
+// One menu line: a caption "-" is a separator; a sub-menu lists its own lines. The mnemonic is
+// the letter that picks the line with the keyboard (shown as "(X)" after the caption); the
+// shortcut a standard key that runs the command from anywhere in the window.
 struct MenuLine {
     const char* caption;
     std::optional<Command> command;
     const char* objectName = nullptr;
+    char mnemonic = 0;
+    const char* shortcut = nullptr;
     std::span<const MenuLine> subMenu = {};
 };
 
 struct MenuTitle {
     const char* caption;
+    char mnemonic;
     std::span<const MenuLine> lines;
 };
 
@@ -49,5 +64,12 @@ struct ToolbarButton {
     std::optional<Command> command;
 };
 std::span<const ToolbarButton> ToolbarTable();
+
+// The ball panel's buttons by object name.
+struct PanelButton {
+    const char* objectName;
+    Command command;
+};
+std::span<const PanelButton> BallPanelButtons();
 
 }  // namespace hd::app

@@ -4,36 +4,43 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "app/app_icon.h"
 #include "app/history_controller.h"
 #include "app/prompts.h"
 #include "app/sound_cues.h"
 #include "app/statistics_controller.h"
+#include "app/view_panels.h"
 #include "app/window_port.h"
 #include "store/file_names.h"
 #include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
+#include "ui/form_list.h"
+#include "ui/grid_view.h"
 #include "ui/history_model.h"
 #include "ui/look.h"
 #include "ui/picture_delegate.h"
 #include "ui/statistics_model.h"
+#include "ui/status_panel.h"
 
 namespace hd::app {
 
@@ -77,6 +84,34 @@ QIcon ToolbarIcon(const QString& caption, const QColor& colour) {
     return QIcon(pixmap);
 }
 
+// A caption with its keyboard letter, the way Chinese menus show it: "执行统计(&S)".
+QString WithMnemonic(const char* caption, char mnemonic) {
+    QString text = Q(caption);
+    if (mnemonic) text += QStringLiteral("(&%1)").arg(QLatin1Char(mnemonic));
+    return text;
+}
+
+// Alt alone puts the keyboard on the menu bar, as on the desktops our users come from; the
+// style this program draws with leaves that off.
+class MenuBarKeys : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// Sizes the panes can still be used at, in twips.
+constexpr int kFormListMinimum = 1500;
+constexpr int kStatisticsMinimum = 3600;
+constexpr int kSlipPaneMinimum = 1950;
+constexpr int kSlipListMinimum = 900;
+constexpr int kSlipViewMinimum = 1200;
+constexpr int kGridMinimumHeight = 1800;
+// The window's least size, in pixels: room for every pane at its minimum and a few rows.
+constexpr QSize kWindowMinimum(760, 480);
+
 }  // namespace
 
 Environment DesktopEnvironment(std::filesystem::path appDir, Prompts& prompts) {
@@ -108,11 +143,29 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     BuildChartFrame();
     BuildStatusBar();
     ApplyDesignTooltips();
+    ApplyAvailability();
+    AddWindowShortcuts();
+    SetTabOrder();
+    setMinimumSize(minimumSizeHint().expandedTo(kWindowMinimum));
+
+    viewPanels_ = new ViewPanels(*statsModel_, *panels_[1], *panels_[2], this);
     history_ = new HistoryController(
-        workspace_, *port_, *historyModel_, *historyView_, [this] { UpdateCaption(); }, this);
-    statistics_ = new StatisticsController(
-        workspace_, *port_, *job_, {formList_, statsModel_, progress_, panels_, omissionWindow_},
+        workspace_, *port_, *historyModel_, *historyView_,
+        [this] {
+            UpdateCaption();
+            UpdateEmptyHint();
+        },
         this);
+    statistics_ = new StatisticsController(
+        workspace_, *port_, *job_,
+        {formList_, statsModel_, progress_, panels_[0], viewPanels_, omissionWindow_}, this);
+    connect(formList_, &ui::FormList::formRequested, statistics_,
+            &StatisticsController::ShowFormDetail);
+    // Any other rows on the grid replace a saved view that is still being read.
+    connect(statsModel_, &ui::StatisticsModel::rowsReplaced, this, [this] {
+        if (viewLoading_) viewReplaced_ = true;
+    });
+    built_ = true;
 }
 
 MainWindow::~MainWindow() = default;
@@ -121,9 +174,20 @@ void MainWindow::BuildViews() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("client"));
     setCentralWidget(central);
+    auto* row = new QHBoxLayout(central);
+    const int gap = TwipsToPixelsX(45);
+    row->setContentsMargins(gap, gap, gap, gap);
+    row->setSpacing(gap);
+
+    // The history grid sits over its slot: narrow it fills the slot, widened it covers the
+    // panes beside it (and is drawn over them), as the hover asks.
+    historySlot_ = new QWidget(central);
+    historySlot_->setObjectName(QStringLiteral("historySlot"));
+    historySlot_->installEventFilter(this);
+    row->addWidget(historySlot_);
 
     historyModel_ = new ui::HistoryModel(workspace_.history, this);
-    historyView_ = new QTableView(central);
+    historyView_ = new ui::GridView(central);
     historyView_->setObjectName(QStringLiteral("CPhistory"));
     historyView_->setModel(historyModel_);
     historyView_->setItemDelegate(new ui::PictureDelegate(historyView_));
@@ -135,22 +199,40 @@ void MainWindow::BuildViews() {
     historyView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     historyView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     historyView_->setMouseTracking(true);
+    historyView_->setTabKeyNavigation(false);  // Tab goes on to the next pane
     historyView_->viewport()->installEventFilter(this);
-    const int historyWidths[] = {950, 2000};
+    historyView_->installEventFilter(this);
+    // Number columns wide enough for two bold digits at any font size.
+    QFont bold = historyView_->font();
+    bold.setBold(true);
+    const int numberWidth = std::max(
+        TwipsToPixelsX(300), QFontMetrics(bold).horizontalAdvance(QStringLiteral("00")) + 6);
+    const int historyWidths[] = {TwipsToPixelsX(950), TwipsToPixelsX(2000)};
     for (int c = 0; c < 17; ++c) {
-        historyView_->setColumnWidth(c, TwipsToPixelsX(c < 2 ? historyWidths[c] : 300));
+        historyView_->setColumnWidth(c, c < 2 ? historyWidths[c] : numberWidth);
     }
-    historyView_->setGeometry(ClientRect(45, 900, 3240, 12105));
+    historySlot_->setFixedWidth(HistoryNarrowWidth());
 
-    formList_ = new QListWidget(central);
+    panes_ = new QSplitter(Qt::Horizontal, central);
+    panes_->setObjectName(QStringLiteral("panes"));
+    panes_->setChildrenCollapsible(false);
+    row->addWidget(panes_, 1);
+
+    formList_ = new ui::FormList(panes_);
     formList_->setObjectName(QStringLiteral("Listxm"));
     formList_->setFont(HeiTi(10.5));
     formList_->setStyleSheet(BackStyle("QListWidget", 0x00C8D2FF, 0x00000000));
-    formList_->setGeometry(ClientRect(3330, 900, 2265, 9900));
+    formList_->setMinimumWidth(TwipsToPixelsX(kFormListMinimum));
     formList_->viewport()->installEventFilter(this);
 
+    auto* statsPane = new QWidget(panes_);
+    statsPane->setObjectName(QStringLiteral("statisticsPane"));
+    auto* statsColumn = new QVBoxLayout(statsPane);
+    statsColumn->setContentsMargins(0, 0, 0, 0);
+    statsColumn->setSpacing(gap);
+
     statsModel_ = new ui::StatisticsModel(this);
-    statsView_ = new QTableView(central);
+    statsView_ = new ui::GridView(statsPane);
     statsView_->setObjectName(QStringLiteral("CPtjsj"));
     statsView_->setModel(statsModel_);
     statsView_->verticalHeader()->hide();
@@ -164,30 +246,42 @@ void MainWindow::BuildViews() {
     statsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     statsView_->setSelectionMode(QAbstractItemView::NoSelection);
     statsView_->setMouseTracking(true);
+    statsView_->setTabKeyNavigation(false);
+    statsView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    statsView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     statsView_->viewport()->installEventFilter(this);
+    statsView_->installEventFilter(this);
     const int statsWidths[] = {300, 1900, 3600, 930, 930, 930, 930, 2000};
     for (int c = 0; c < 8; ++c) statsView_->setColumnWidth(c, TwipsToPixelsX(statsWidths[c]));
     statsView_->setColumnHidden(ui::StatisticsModel::OrderKeyColumn, true);
-    statsView_->setGeometry(ClientRect(5625, 900, 8925, 10785));
+    statsView_->setMinimumSize(TwipsToPixelsX(kStatisticsMinimum),
+                               TwipsToPixelsY(kGridMinimumHeight));
+    // A new view is unsorted: the header's arrow goes with the old rows.
+    connect(statsModel_, &ui::StatisticsModel::rowsReplaced, this,
+            [this] { statsView_->horizontalHeader()->setSortIndicatorShown(false); });
+    statsColumn->addWidget(statsView_, 1);
 
-    slipList_ = new QListWidget(central);
-    slipList_->setObjectName(QStringLiteral("Listtzd"));
-    slipList_->setFont(HeiTi(10.5));
-    slipList_->setStyleSheet(BackStyle("QListWidget", 0x0080FFFF, 0x000000FF));
-    slipList_->setGeometry(ClientRect(14700, 900, 5160, 4350));
-    slipList_->viewport()->installEventFilter(this);
+    emptyHint_ = new QLabel(statsView_->viewport());
+    emptyHint_->setObjectName(QStringLiteral("emptyHint"));
+    emptyHint_->setWordWrap(true);
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setFont(HeiTi(12));
+    emptyHint_->setStyleSheet(
+        QStringLiteral("color: #505050; background: rgba(255,255,255,220);"
+                       "border: 1px solid #b0b0b0; padding: 12px;"));
+    emptyHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emptyHint_->hide();
 
-    slipView_ = new QTextEdit(central);
-    slipView_->setObjectName(QStringLiteral("tzh"));
-    slipView_->setReadOnly(true);
-    slipView_->setGeometry(ClientRect(15450, 5280, 5160, 3645));
-    slipView_->viewport()->installEventFilter(this);
-
-    progress_ = new QProgressBar(central);
+    // The progress bar with room at its end for the Cancel button of a running job.
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->setSpacing(gap);
+    progress_ = new QProgressBar(statsPane);
     progress_->setObjectName(QStringLiteral("jdt"));
     progress_->setTextVisible(false);
     progress_->setRange(0, 100);
-    progress_->setGeometry(ClientRect(13320, 12240, 3465, 180));
+    progress_->setFixedHeight(std::max(TwipsToPixelsY(180), 10));
+    progressRow->addWidget(progress_, 1, Qt::AlignVCenter);
 
     // A child of the window itself, not of the views: it stays usable while they are disabled.
     cancelJob_ = new QPushButton(Q("取消"), this);
@@ -197,6 +291,42 @@ void MainWindow::BuildViews() {
     connect(cancelJob_, &QPushButton::clicked, this, &MainWindow::CancelJob);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), cancelJob_);
     connect(escape, &QShortcut::activated, this, &MainWindow::CancelJob);
+    cancelSlot_ = new QWidget(statsPane);
+    cancelSlot_->setObjectName(QStringLiteral("cancelSlot"));
+    cancelSlot_->setFixedSize(cancelJob_->sizeHint());
+    progressRow->addWidget(cancelSlot_);
+    statsColumn->addLayout(progressRow);
+
+    slipPanes_ = new QSplitter(Qt::Vertical, panes_);
+    slipPanes_->setObjectName(QStringLiteral("slipPanes"));
+    slipPanes_->setChildrenCollapsible(false);
+    slipPanes_->setMinimumWidth(TwipsToPixelsX(kSlipPaneMinimum));
+    slipList_ = new QListWidget(slipPanes_);
+    slipList_->setObjectName(QStringLiteral("Listtzd"));
+    slipList_->setFont(HeiTi(10.5));
+    slipList_->setStyleSheet(BackStyle("QListWidget", 0x0080FFFF, 0x000000FF));
+    slipList_->setMinimumHeight(TwipsToPixelsY(kSlipListMinimum));
+    slipList_->viewport()->installEventFilter(this);
+    slipList_->installEventFilter(this);
+    slipView_ = new QTextEdit(slipPanes_);
+    slipView_->setObjectName(QStringLiteral("tzh"));
+    slipView_->setReadOnly(true);
+    slipView_->setMinimumHeight(TwipsToPixelsY(kSlipViewMinimum));
+    slipView_->viewport()->installEventFilter(this);
+    slipView_->installEventFilter(this);
+
+    // The statistics grid takes what the window gains or loses; the borders are the user's to
+    // move.
+    panes_->setStretchFactor(0, 0);
+    panes_->setStretchFactor(1, 1);
+    panes_->setStretchFactor(2, 0);
+    connect(panes_, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = panes_->sizes();
+        userFormListWidth_ = sizes[0];
+        userSlipPaneWidth_ = sizes[2];
+    });
+    connect(slipPanes_, &QSplitter::splitterMoved, this,
+            [this] { userSlipListHeight_ = slipPanes_->sizes()[0]; });
 }
 
 void MainWindow::BuildParameterFrame() {
@@ -206,36 +336,59 @@ void MainWindow::BuildParameterFrame() {
     parameterFrame_->setAutoFillBackground(true);
     parameterFrame_->setGeometry(ClientRect(3990, 4050, 4725, 1845));
     PlaceFrame(parameterFrame_, {3990, 4050});
+
+    // Laid out rather than placed, so that no control covers another at any font size or scale;
+    // the frame grows to what its contents need.
+    auto* grid = new QVBoxLayout(parameterFrame_);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+    grid->setContentsMargins(TwipsToPixelsX(120), TwipsToPixelsY(20), TwipsToPixelsX(120),
+                             TwipsToPixelsY(90));
+    grid->setSpacing(TwipsToPixelsY(60));
     auto* caption = new QLabel(Q("参数设置"), parameterFrame_);
     caption->setFont(HeiTi(9));
     caption->setStyleSheet(QStringLiteral("color: %1;").arg(ColorFromBgr(0x00FF0000).name()));
-    caption->setGeometry(TwipRectToPixels(120, 20, 1500, 300));
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    grid->addWidget(caption);
 
+    auto* checks = new QHBoxLayout;
+    checks->setSpacing(TwipsToPixelsX(150));
     showBallPanel_ = new QCheckBox(Q("显示号球盘"), parameterFrame_);
     showBallPanel_->setObjectName(QStringLiteral("Check1"));
-    showBallPanel_->setGeometry(TwipRectToPixels(150, 330, 1500, 300));
     tooltipsOff_ = new QCheckBox(Q("关闭功能提示"), parameterFrame_);
     tooltipsOff_->setObjectName(QStringLiteral("Check3"));
-    tooltipsOff_->setGeometry(TwipRectToPixels(1650, 330, 1560, 300));
     soundOff_ = new QCheckBox(Q("关闭声音提示"), parameterFrame_);
     soundOff_->setObjectName(QStringLiteral("Check4"));
-    soundOff_->setGeometry(TwipRectToPixels(3200, 330, 1500, 300));
+    for (QCheckBox* check : {showBallPanel_, tooltipsOff_, soundOff_}) checks->addWidget(check);
+    checks->addStretch(1);
+    grid->addLayout(checks);
 
-    auto* label = new QLabel(Q("欲出指数统计近      次遗漏"), parameterFrame_);
-    label->setFont(HeiTi(12));
-    label->setGeometry(TwipRectToPixels(150, 780, 3400, 420));
+    // "欲出指数统计近 [N] 次遗漏": the box stands between the two halves of the label.
+    auto* window = new QHBoxLayout;
+    window->setSpacing(TwipsToPixelsX(60));
+    auto* before = new QLabel(Q("欲出指数统计近"), parameterFrame_);
+    auto* after = new QLabel(Q("次遗漏"), parameterFrame_);
     omissionWindow_ = new QLineEdit(Q("1"), parameterFrame_);
     omissionWindow_->setObjectName(QStringLiteral("Text3"));
     omissionWindow_->setFont(HeiTi(12, true));
     omissionWindow_->setAlignment(Qt::AlignCenter);
     omissionWindow_->setStyleSheet(BackStyle("QLineEdit", 0x00C0FFFF, 0x000000FF));
-    omissionWindow_->setGeometry(TwipRectToPixels(1800, 760, 650, 420));
+    omissionWindow_->setMinimumWidth(std::max(
+        TwipsToPixelsX(650),
+        QFontMetrics(omissionWindow_->font()).horizontalAdvance(QStringLiteral("0000")) + 12));
     omissionWindow_->installEventFilter(this);
+    for (QLabel* label : {before, after}) label->setFont(HeiTi(12));
+    window->addWidget(before);
+    window->addWidget(omissionWindow_);
+    window->addWidget(after);
+    window->addStretch(1);
+    grid->addLayout(window);
 
     auto* regroup = new QPushButton(Q("随机分组"), parameterFrame_);
     regroup->setObjectName(QStringLiteral("Command3_0"));
-    regroup->setGeometry(TwipRectToPixels(150, 1320, 1500, 400));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(regroup);
+    buttons->addStretch(1);
+    grid->addLayout(buttons);
     parameterFrame_->hide();
 
     connect(showBallPanel_, &QCheckBox::toggled, this,
@@ -259,6 +412,12 @@ void MainWindow::BuildBallFrame() {
     ballFrame_->hide();
     connect(ballFrame_, &ui::DragFrame::closedByUser, this,
             [this] { showBallPanel_->setChecked(false); });
+    for (const PanelButton& entry : BallPanelButtons()) {
+        auto* button = ballFrame_->findChild<QPushButton*>(Q(entry.objectName));
+        if (!button) continue;
+        const Command command = entry.command;
+        connect(button, &QPushButton::clicked, this, [this, command] { Execute(command); });
+    }
 }
 
 void MainWindow::BuildChartFrame() {
@@ -279,22 +438,32 @@ void MainWindow::BuildChartFrame() {
 
 void MainWindow::BuildMenus() {
     const auto addLines = [this](QMenu* menu, std::span<const MenuLine> lines, auto& self) -> void {
+        menu->setToolTipsVisible(true);
         for (const MenuLine& line : lines) {
             if (Q(line.caption) == QStringLiteral("-")) {
                 menu->addSeparator();
             } else if (!line.subMenu.empty()) {
-                self(menu->addMenu(Q(line.caption)), line.subMenu, self);
+                self(menu->addMenu(WithMnemonic(line.caption, line.mnemonic)), line.subMenu, self);
             } else {
-                QAction* action = menu->addAction(Q(line.caption));
+                QAction* action = menu->addAction(WithMnemonic(line.caption, line.mnemonic));
                 if (line.objectName) action->setObjectName(Q(line.objectName));
                 const Command command = *line.command;
+                action->setData(static_cast<int>(command));
+                if (line.shortcut) {
+                    action->setShortcut(QKeySequence(Q(line.shortcut)));
+                    addAction(action);  // the key works wherever the focus is in the window
+                }
                 connect(action, &QAction::triggered, this, [this, command] { Execute(command); });
             }
         }
     };
     for (const MenuTitle& title : MenuBarTable()) {
-        addLines(menuBar()->addMenu(Q(title.caption)), title.lines, addLines);
+        addLines(menuBar()->addMenu(WithMnemonic(title.caption, title.mnemonic)), title.lines,
+                 addLines);
     }
+    auto* keys = new MenuBarKeys;
+    keys->setParent(menuBar());
+    menuBar()->setStyle(keys);
     rightMenu_ = new QMenu(Q("右击菜单"), this);
     rightMenu_->setObjectName(QStringLiteral("rightcd"));
     addLines(rightMenu_, RightClickTable(), addLines);
@@ -324,14 +493,85 @@ void MainWindow::BuildToolbar() {
         QAction* action =
             toolbar_->addAction(ToolbarIcon(caption, groupColours[group % 5]), caption);
         action->setObjectName(QStringLiteral("Toolbar1_%1").arg(number));
+        const Command command = *button.command;
+        action->setData(static_cast<int>(command));
         if (button.tooltip) {
             action->setToolTip(Q(button.tooltip));
         } else {
             untippedButton_ = toolbar_->widgetForAction(action);
             untippedButton_->installEventFilter(this);
         }
-        const Command command = *button.command;
         connect(action, &QAction::triggered, this, [this, command] { Execute(command); });
+    }
+}
+
+void MainWindow::ApplyAvailability() {
+    // Every action that carries a command, in the menus, the right-click menu and the toolbar.
+    QList<QAction*> actions = toolbar_->actions();
+    const std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) collect(action->menu());
+            actions << action;
+        }
+    };
+    for (QAction* title : menuBar()->actions()) {
+        if (title->menu()) collect(title->menu());
+    }
+    collect(rightMenu_);
+    const QString notYet = Q(NotAvailableTip());
+    for (QAction* action : actions) {
+        if (!action->data().isValid()) continue;
+        if (IsAvailable(static_cast<Command>(action->data().toInt()))) continue;
+        action->setEnabled(false);
+        const QString tip = action->toolTip();
+        const bool ownTip = action->parent() == toolbar_ && tip != action->text();
+        action->setToolTip(ownTip ? tip + Q("（") + notYet + Q("）") : notYet);
+    }
+    if (untippedButton_) untippedButton_->setToolTip({});
+    for (const PanelButton& entry : BallPanelButtons()) {
+        if (IsAvailable(entry.command)) continue;
+        if (auto* button = ballFrame_->findChild<QPushButton*>(Q(entry.objectName))) {
+            button->setEnabled(false);
+            button->setToolTip(notYet);
+        }
+    }
+}
+
+void MainWindow::AddWindowShortcuts() {
+    auto* about = new QAction(Q("关于本软件"), this);
+    about->setObjectName(QStringLiteral("about"));
+    about->setShortcut(QKeySequence::HelpContents);
+    connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
+    addAction(about);
+    // F10 opens the first menu, as Alt does.
+    auto* menus = new QAction(this);
+    menus->setObjectName(QStringLiteral("openMenus"));
+    menus->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(menus, &QAction::triggered, this, [this] {
+        if (!menuBar()->actions().isEmpty() && menuBar()->isEnabled()) {
+            menuBar()->setActiveAction(menuBar()->actions().first());
+        }
+    });
+    addAction(menus);
+}
+
+void MainWindow::ShowAbout() {
+    env_.prompts->Inform(
+        this, ProgramCaption() + Q("\n\n数据文件夹：") +
+                  QString::fromStdString(env_.appDir.string()) +
+                  Q("\n\n键盘：F5 执行统计，Ctrl+A 全选组合，Ctrl+Q 退出，F10 或 Alt 打开菜单；"
+                    "统计进行中按 Esc 停止。\n"
+                    "形态列表中按 Enter 或用方向键停在一个形态上，即可查看它的全部项目；"
+                    "统计表中空格键勾选当前行，Enter 相当于单击当前格；"
+                    "菜单键打开右击菜单（在开奖号码一栏上为手工输入）。"));
+}
+
+void MainWindow::SetTabOrder() {
+    // Left to right as the panes stand, then the parameter frame's controls.
+    const QWidget* order[] = {historyView_,   formList_,    statsView_, slipList_,      slipView_,
+                              showBallPanel_, tooltipsOff_, soundOff_,  omissionWindow_};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
     }
 }
 
@@ -339,17 +579,21 @@ void MainWindow::BuildStatusBar() {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->setFixedHeight(TwipsToPixelsY(465));
-    const int widths[] = {5580, 5540, 9000};
+    // The four panels share one row that places them itself, so that they always fit the bar.
+    panelRow_ = new QWidget(statusBar());
+    panelRow_->setObjectName(QStringLiteral("statusPanels"));
+    panelRow_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panelRow_->installEventFilter(this);
+    statusBar()->addWidget(panelRow_, 1);
     for (int i = 0; i < 4; ++i) {
-        panels_[i] = new QLabel(this);
+        panels_[i] = new ui::StatusPanel(panelRow_);
         panels_[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
-        if (i < 3) panels_[i]->setFixedWidth(TwipsToPixelsX(widths[i]));
-        statusBar()->addWidget(panels_[i], i == 3 ? 1 : 0);
     }
     panels_[3]->setText(Q("彩市有风险，请谨慎加入！！！"));
     panels_[3]->setToolTip(panels_[3]->text());
+    LayoutStatusPanels();
 }
 
 void MainWindow::ApplyDesignTooltips() {
@@ -383,7 +627,27 @@ void MainWindow::OnTooltipSwitch(bool off) {
     env_.prompts->Inform(this, Q("好的，窗口各部件的功能提示已经开启，下次重启软件生效！"));
 }
 
+void MainWindow::UpdateEmptyHint() {
+    if (!workspace_.history.empty() || workspace_.historyUnreadable) {
+        emptyHint_->hide();
+        return;
+    }
+    QString text =
+        Q("还没有开奖数据。\n\n在左边开奖表的“开奖号码”一栏上单击右键"
+          "（或选中后按菜单键），即可手工输入一期开奖号码。");
+    if (IsAvailable(Command::UpdateResults)) {
+        text += Q("\n也可以点击工具栏上的“更新”，从网上下载全部开奖数据。");
+    }
+    emptyHint_->setText(text);
+    const QRect room = statsView_->viewport()->rect();
+    const int width = std::min(room.width() - 20, TwipsToPixelsX(6000));
+    emptyHint_->setFixedSize(std::max(0, width), emptyHint_->heightForWidth(std::max(0, width)));
+    emptyHint_->move(room.center() - emptyHint_->rect().center());
+    emptyHint_->show();
+}
+
 void MainWindow::Execute(Command command) {
+    if (!IsAvailable(command)) return;
     switch (command) {
         case Command::Exit:
             close();
@@ -391,6 +655,7 @@ void MainWindow::Execute(Command command) {
         case Command::ShowParameters:
             parameterFrame_->show();
             parameterFrame_->raise();
+            KeepFramesInSight();
             return;
         case Command::RunStatistics:
             statistics_->RunStatistics();
@@ -400,8 +665,7 @@ void MainWindow::Execute(Command command) {
         case Command::ClearUnselectedRows:
             SelectRows(command);
             return;
-        // Commands of the slips, the verification and the downloads arrive with their modules;
-        // until then their entries do nothing.
+        // The commands of modules still to come; IsAvailable keeps them from getting here.
         case Command::UpdateResults:
         case Command::Verify:
         case Command::MakeSlips:
@@ -412,6 +676,10 @@ void MainWindow::Execute(Command command) {
         case Command::PrizeCheck:
         case Command::VisitSite:
         case Command::OnlineUpgrade:
+        case Command::PickAllBalls:
+        case Command::InvertBalls:
+        case Command::AddBallRow:
+        case Command::SortBalls:
             return;
     }
 }
@@ -425,9 +693,8 @@ bool MainWindow::TrayIconShown() const {
 }
 
 void MainWindow::UpdateCaption() {
-    setWindowTitle(QStringLiteral("华东15选5遥峰数谱 V%1--共有历史数据 %2 期")
-                       .arg(QStringLiteral(HD_VERSION))
-                       .arg(workspace_.history.size()));
+    setWindowTitle(ProgramCaption() +
+                   QStringLiteral("--共有历史数据 %1 期").arg(workspace_.history.size()));
 }
 
 }  // namespace hd::app

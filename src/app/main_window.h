@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 #include <array>
 #include <chrono>
@@ -22,7 +23,9 @@
 #include "workspace/workspace.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
+class QSplitter;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -37,8 +40,11 @@ namespace hd::ui {
 class BackgroundJob;
 class BallPanel;
 class DragFrame;
+class FormList;
+class GridView;
 class HistoryModel;
 class StatisticsModel;
+class StatusPanel;
 }  // namespace hd::ui
 
 namespace hd::app {
@@ -47,6 +53,7 @@ class Prompts;
 class SoundCues;
 class HistoryController;
 class StatisticsController;
+class ViewPanels;
 class WindowPort;
 
 // What the window needs from its surroundings; tests replace the parts that reach outside.
@@ -90,6 +97,10 @@ class MainWindow : public QMainWindow {
     bool Busy() const;
     // Stops the running job; its result is dropped.
     void CancelJob();
+    // Writes the view-state file now, as the shutdown does.
+    WriteResult SaveView();
+    // The saved view is still being read (a large one is read after the window shows).
+    bool ViewLoading() const;
 
   signals:
     // A click on a row's legend: the trend chart of that row (grid row, 1 = first data row).
@@ -111,6 +122,10 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void ApplyDesignTooltips();
     void ClearTooltips();
+    void ApplyAvailability();
+    void SetTabOrder();
+    void AddWindowShortcuts();
+    void ShowAbout();
 
     // Start steps.
     bool AskUserName();
@@ -118,12 +133,15 @@ class MainWindow : public QMainWindow {
     void FillFormList(long long selectedIndex);
     void LoadData(const StartSettings& settings);  // 读入数据
     void ShowView(const ViewState& view);
+    void ShowSlipNames(const std::vector<std::string>& names);
+    // A large saved view: its head now, its rows read on the worker while the window is used.
+    void LoadViewInBackground(const ViewState& head);
     void AddTrayIcon();
     void RestoreWindow(const StartSettings& settings);
 
     // Shutdown steps.
     ShutdownSettings CollectShutdownSettings() const;
-    ViewState CollectViewState() const;
+    ViewState CollectViewHead() const;
 
     // While a job runs only its Cancel button takes input.
     void OnJobBusy(bool busy);
@@ -138,13 +156,24 @@ class MainWindow : public QMainWindow {
     void LoadRowIntoBallPanel(int row);
 
     void ApplyLayout();
+    // The panes' widths and heights for the present size (the user's own borders kept).
+    void DistributePanes();
+    void PlaceHistoryView();
+    void LayoutStatusPanels();
+    void FitLegendColumn();
+    void KeepFramesInSight();
+    int HistoryNarrowWidth() const;
+    int HistoryWideWidth() const;
+    void UpdateEmptyHint();
+    bool OnKeyboardContextMenu(QObject* watched);
+    bool OnStatisticsKey(QKeyEvent* key);
     void OpenOutsideChart();
     void OnTooltipSwitch(bool off);
     void OnOmissionWindowEdited();
     bool OnHistoryMouse(QEvent* event);
     bool OnStatisticsWheel(QEvent* event);
     void UpdateCaption();
-    void SetHistoryWidth(int twips);
+    void SetHistoryWide(bool wide);
     FramePosition SavedPosition(const QWidget* frame) const;
     void PlaceFrame(QWidget* frame, const FramePosition& position);
 
@@ -158,10 +187,20 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPort> port_;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
+    bool built_ = false;          // every view exists: events may be looked at
     bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped
     bool started_ = false;
-    int lastWindowState_ = 0;  // 0 normal or 2 maximized, after the last resize
-    int historyWidth_ = 3240;
+    int lastWindowState_ = 0;   // 0 normal or 2 maximized, after the last resize
+    bool historyWide_ = false;  // widened by the hover over a recent period
+    // Pane sizes the user chose by dragging a border; 0 until then.
+    int userFormListWidth_ = 0;
+    int userSlipPaneWidth_ = 0;
+    int userSlipListHeight_ = 0;
+    QPointer<QWidget> focusBeforeJob_;
+    // The rows of a large saved view are being read; the file is left alone at shutdown unless
+    // the grid got other rows meanwhile.
+    bool viewLoading_ = false;
+    bool viewReplaced_ = false;
     std::string chartHost_;
     // Places restored in twips, kept so an unmoved frame or window saves exactly what it read
     // rather than a value rounded through pixels.
@@ -173,16 +212,24 @@ class MainWindow : public QMainWindow {
     ui::StatisticsModel* statsModel_ = nullptr;
     ui::BackgroundJob* job_ = nullptr;
 
+    ViewPanels* viewPanels_ = nullptr;
+
     QToolBar* toolbar_ = nullptr;
     QWidget* untippedButton_ = nullptr;  // "参数" has no tooltip, not even its caption
-    QTableView* historyView_ = nullptr;
-    QListWidget* formList_ = nullptr;
-    QTableView* statsView_ = nullptr;
+    QWidget* historySlot_ = nullptr;     // the history grid's place; wide, the grid overlaps
+    ui::GridView* historyView_ = nullptr;
+    QSplitter* panes_ = nullptr;      // form list | statistics grid | slips
+    QSplitter* slipPanes_ = nullptr;  // slip list over slip view
+    ui::FormList* formList_ = nullptr;
+    ui::GridView* statsView_ = nullptr;
+    QLabel* emptyHint_ = nullptr;  // on the statistics grid while there are no draws
     QListWidget* slipList_ = nullptr;
     QTextEdit* slipView_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QWidget* cancelSlot_ = nullptr;  // room beside the progress bar for the Cancel button
     QPushButton* cancelJob_ = nullptr;
-    std::array<QLabel*, 4> panels_{};
+    QWidget* panelRow_ = nullptr;
+    std::array<ui::StatusPanel*, 4> panels_{};
 
     ui::DragFrame* parameterFrame_ = nullptr;  // Frame1
     QCheckBox* showBallPanel_ = nullptr;       // Check1

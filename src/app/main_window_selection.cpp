@@ -10,10 +10,14 @@
 #include <QTableView>
 
 #include "app/main_window.h"
+#include "app/view_panels.h"
 #include "tickets/condition_selection.h"
 #include "ui/ball_panel.h"
+#include "ui/form_list.h"
+#include "ui/grid_view.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
+#include "ui/status_panel.h"
 
 namespace hd::app {
 
@@ -29,7 +33,9 @@ void MainWindow::SelectRows(Command command) {
             statsModel_->InvertTicks();
             break;
         case Command::ClearUnselectedRows:
-            panels_[1]->setText(Q(statsModel_->RemoveUnticked(panels_[1]->text().toStdString())));
+            // The panels count what is left; the status text the core makes is the same.
+            statsModel_->RemoveUnticked(panels_[1]->text().toStdString());
+            viewPanels_->ShowCleared();
             break;
         default:
             return;
@@ -83,6 +89,12 @@ void MainWindow::OnStatisticsClick(int row, int column) {
 
 void MainWindow::OnStatisticsHeaderClick(int column) {
     statsModel_->SortByHeader(column);
+    // The arrow shows the order just made (the flag already points at the next one).
+    QHeaderView* header = statsView_->horizontalHeader();
+    header->setSortIndicator(column, statsModel_->Selection().nextSortAscending
+                                         ? Qt::DescendingOrder
+                                         : Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
     PlayCue(QStringLiteral("ok"));
 }
 

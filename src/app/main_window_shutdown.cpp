@@ -10,10 +10,13 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "store/file_names.h"
+#include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
+#include "ui/form_list.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
+#include "ui/status_panel.h"
 
 namespace hd::app {
 
@@ -40,15 +43,26 @@ ShutdownSettings MainWindow::CollectShutdownSettings() const {
     return s;
 }
 
-ViewState MainWindow::CollectViewState() const {
+ViewState MainWindow::CollectViewHead() const {
     ViewState view;
     view.cutoffText = panels_[1]->text().toStdString();
     view.formText = panels_[2]->text().toStdString();
     for (int i = 0; i < slipList_->count(); ++i) {
         view.slipNames.push_back(slipList_->item(i)->text().toStdString());
     }
-    view.rows = statsModel_->SavedRows();
     return view;
+}
+
+WriteResult MainWindow::SaveView() {
+    // The rows go to the file straight from the grid, none copied on the way.
+    const std::vector<StatisticsRow>& rows = statsModel_->Rows();
+    return SaveViewState(files::In(env_.appDir, files::kViewStateFile), CollectViewHead(),
+                         rows.size(), [&rows](std::size_t r) {
+                             const auto fields = FieldsOf(rows[r]);
+                             SavedRowCells cells;
+                             for (std::size_t f = 0; f < cells.size(); ++f) cells[f] = *fields[f];
+                             return cells;
+                         });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -58,12 +72,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // A run or a detail view is stopped first; the window closes once it has, and the view
     // keeps the rows it showed before the job.
-    if (Busy()) {
+    if (job_->Blocking()) {
         closeAfterJob_ = true;
         CancelJob();
         event->ignore();
         return;
     }
+    // A saved view still being read stops being read; its file stays as it was, unless the
+    // grid has other rows by now.
+    if (job_->Busy()) job_->Stop();
+    const bool viewUnread = viewLoading_ && !viewReplaced_;
     QStringList failures;
     // A window opened on a folder that another window has leaves that window's settings alone.
     if (keepsSettings_) {
@@ -71,9 +89,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             !r) {
             failures << QString::fromStdString(r.error);
         }
-        if (const WriteResult r =
-                SaveViewState(files::In(env_.appDir, files::kViewStateFile), CollectViewState());
-            !r) {
+        if (const WriteResult r = viewUnread ? WriteResult{} : SaveView(); !r) {
             failures << QString::fromStdString(r.error);
         }
     }

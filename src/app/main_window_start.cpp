@@ -15,20 +15,30 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "app/sound_cues.h"
+#include "app/statistics_controller.h"
+#include "app/view_panels.h"
+#include "app/window_port.h"
 #include "forms/random_orderings.h"
 #include "stats/summary_file.h"
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
+#include "ui/form_list.h"
+#include "ui/grid_view.h"
 #include "ui/history_model.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
+#include "ui/status_panel.h"
 
 namespace hd::app {
 
 using ui::Q;
 namespace {
+
+// Saved views larger than this are read on the worker after the window shows.
+constexpr std::uintmax_t kViewReadInBackground = 2 << 20;
 
 void MakeFolder(const std::filesystem::path& folder) {
     std::error_code error;
@@ -40,7 +50,10 @@ void MakeFolder(const std::filesystem::path& folder) {
 bool MainWindow::Start() {
     startTime_ = std::chrono::system_clock::now();
     MakeFolder(files::In(env_.appDir, files::kDataFolder));
+    // The time the user takes to type a name is not the program's.
+    const auto asked = std::chrono::system_clock::now();
     if (!AskUserName()) return false;
+    startTime_ += std::chrono::system_clock::now() - asked;
     MakeFolder(files::In(env_.appDir, files::kProgramDataFolder));
     MakeFolder(files::In(env_.appDir, files::kPictureFolder));
 
@@ -53,7 +66,7 @@ bool MainWindow::Start() {
         if (!written) env_.prompts->Inform(this, Q("随机分组未能保存：") + Q(written.error));
     }
     AddTrayIcon();
-    progress_->setValue(progress_->maximum());
+    if (!viewLoading_) progress_->setValue(progress_->maximum());
     // From here on every change of size runs the resize layout; run it once for the size the
     // window opens with.
     started_ = true;
@@ -122,20 +135,94 @@ void MainWindow::LoadData(const StartSettings& settings) {
         QPixmap(QString::fromStdString(files::In(env_.appDir, files::kBallPicture).string())));
     history_->Load();
 
-    ShowView(LoadViewState(files::In(env_.appDir, files::kViewStateFile)));
+    // A large saved view (a banker/drag form's 420,420 rows run to a hundred megabytes) is read
+    // after the window shows; a small one at once.
+    const auto viewFile = files::In(env_.appDir, files::kViewStateFile);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(viewFile, error);
+    if (!error && size > kViewReadInBackground) {
+        const auto head = LoadViewStateHead(viewFile);
+        if (head) {
+            LoadViewInBackground(*head);
+        } else {
+            ShowView(EmptyViewState());
+        }
+    } else {
+        ShowView(LoadViewState(viewFile));
+    }
     slipView_->setPlainText(Q("点击上面一份投注单，在此查看该投注单中的投注号码"));
+    UpdateEmptyHint();
 }
 
-void MainWindow::ShowView(const ViewState& view) {
-    panels_[1]->setText(Q(view.cutoffText));
-    panels_[2]->setText(Q(view.formText));
+void MainWindow::ShowSlipNames(const std::vector<std::string>& names) {
     slipList_->clear();
-    for (const auto& name : view.slipNames) {
+    for (const auto& name : names) {
         auto* item = new QListWidgetItem(Q(name), slipList_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+}
+
+void MainWindow::ShowView(const ViewState& view) {
+    ShowSlipNames(view.slipNames);
     statsModel_->SetSavedRows(view.rows);
+    viewPanels_->ShowSaved(view.cutoffText, view.formText);
+}
+
+void MainWindow::LoadViewInBackground(const ViewState& head) {
+    ShowSlipNames(head.slipNames);
+    statsModel_->SetRows({});
+    // The saved texts as they were, until the rows they describe are in.
+    panels_[1]->setText(Q(head.cutoffText));
+    panels_[2]->setText(Q(head.formText));
+    viewLoading_ = true;
+    viewReplaced_ = false;
+    progress_->setRange(0, 0);  // busy until the first figures come
+    const auto path = files::In(env_.appDir, files::kViewStateFile);
+    constexpr int kSteps = 1000;
+    job_->Start(
+        [this, path](const ui::BackgroundJob::Progress& progress, const JobControl& control) {
+            auto rows = std::make_shared<std::vector<StatisticsRow>>();
+            const RowSink sink{[&](std::size_t count) { rows->reserve(count); },
+                               [&](SavedGridRow&& r) {
+                                   rows->push_back(StatisticsRow{
+                                       std::move(r[0]), std::move(r[1]), std::move(r[2]),
+                                       std::move(r[3]), std::move(r[4]), std::move(r[5]),
+                                       std::move(r[6]), std::move(r[7]), std::move(r[8])});
+                               }};
+            auto view = std::make_shared<std::optional<ViewState>>(
+                ReadViewState(path, sink, [&](std::size_t done, std::size_t total) {
+                    control.ThrowIfCancelled();
+                    progress(total ? done * kSteps / total : 0, kSteps);
+                }));
+            control.ThrowIfCancelled();
+            return [this, view, rows] {
+                viewLoading_ = false;
+                if (*view) {
+                    statsModel_->SetRows(std::move(*rows));
+                    viewPanels_->ShowSaved((*view)->cutoffText, (*view)->formText);
+                } else {
+                    ShowView(EmptyViewState());
+                }
+                CompleteProgress(progress_);
+            };
+        },
+        {[this](std::size_t done, std::size_t total) {
+             progress_->setRange(0, static_cast<int>(total));
+             progress_->setValue(static_cast<int>(done));
+         },
+         [this](const std::string& reason) {
+             // The file is left as it is: the next start tries again.
+             CompleteProgress(progress_);
+             port_->PlayCue("error");
+             port_->Inform("上次保存的统计结果未能读入：" + reason);
+         },
+         [this] { CompleteProgress(progress_); }},
+        ui::BackgroundJob::Waiting::Nobody);
+}
+
+bool MainWindow::ViewLoading() const {
+    return viewLoading_;
 }
 
 void MainWindow::AddTrayIcon() {

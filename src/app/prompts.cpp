@@ -9,10 +9,14 @@ namespace hd::app {
 namespace {
 
 QString TitleOr(const QString& title) {
-    return title.isEmpty() ? QApplication::applicationName() : title;
+    return title.isEmpty() ? ProgramCaption() : title;
 }
 
 }  // namespace
+
+QString ProgramCaption() {
+    return QStringLiteral("华东15选5遥峰数谱 V%1").arg(QStringLiteral(HD_VERSION));
+}
 
 std::optional<QString> DialogPrompts::AskText(QWidget* parent, const QString& title,
                                               const QString& prompt, const QString& proposal) {
@@ -27,14 +31,13 @@ std::optional<QString> DialogPrompts::AskText(QWidget* parent, const QString& ti
 }
 
 void DialogPrompts::Inform(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text,
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, ProgramCaption(), text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
 bool DialogPrompts::Confirm(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+    QMessageBox box(QMessageBox::Question, ProgramCaption(), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace hd::app {
 
+// The program's name and version as its window caption starts: "华东15选5遥峰数谱 V1.0.0.0".
+// Dialogs without a title of their own carry it.
+QString ProgramCaption();
+
 class Prompts {
   public:
     virtual ~Prompts() = default;

@@ -21,13 +21,19 @@ class StatisticsModel;
 
 namespace hd::app {
 
+class ViewPanels;
+
 struct StatisticsViews {
     QListWidget* formList = nullptr;  // Listxm
     ui::StatisticsModel* model = nullptr;
-    QProgressBar* progress = nullptr;  // jdt
-    std::array<QLabel*, 4> panels{};
+    QProgressBar* progress = nullptr;     // jdt
+    QLabel* elapsed = nullptr;            // status panel 1
+    ViewPanels* panels = nullptr;         // status panels 2 and 3
     QLineEdit* omissionWindow = nullptr;  // Text3
 };
+
+// A progress bar at its end; one still waiting for its first figures stops moving.
+void CompleteProgress(QProgressBar* progress);
 
 class StatisticsController : public QObject {
     Q_OBJECT
@@ -40,6 +46,9 @@ class StatisticsController : public QObject {
     void ShowFormDetail();
 
   private:
+    // The bar moves without figures until the first come (a large form's items take a moment to
+    // be counted before the first row is made).
+    void StartProgress();
     void ShowProgress(std::size_t done, std::size_t total);
     void FinishRun(StatisticsOutcome outcome, std::chrono::system_clock::time_point start);
     void ShowDetail(DetailView view, const std::string& selected);

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string WriteFailure(const fs::path& path, int error) {
-    return "无法写入文件 " + path.string() + "：" + std::strerror(error);
+    return "无法写入文件 " + path.string() + "：" + SystemErrorText(error);
 }
 
 fs::path FolderOf(const fs::path& path) {

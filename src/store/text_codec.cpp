@@ -129,7 +129,7 @@ FileRead ReadFileChecked(const std::filesystem::path& path) {
     if (fd < 0) {
         if (errno == ENOENT) return result;  // missing; a missing folder on the way included
         result.state = FileState::Unreadable;
-        result.error = std::strerror(errno);
+        result.error = SystemErrorText(errno);
         return result;
     }
     char buffer[65536];
@@ -139,7 +139,7 @@ FileRead ReadFileChecked(const std::filesystem::path& path) {
         if (n < 0) {
             if (errno == EINTR) continue;
             result.state = FileState::Unreadable;
-            result.error = errno == EISDIR ? "这是一个文件夹" : std::strerror(errno);
+            result.error = SystemErrorText(errno);
             result.text.clear();
             ::close(fd);
             return result;
@@ -191,12 +191,20 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
 }
 
 std::string WriteFailure(const std::filesystem::path& path, int error) {
-    return "无法写入文件 " + path.string() + "：" + std::strerror(error);
+    return "无法写入文件 " + path.string() + "：" + SystemErrorText(error);
 }
 
 }  // namespace
 
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteFileAtomicStreamed(path, [bytes](const ByteSink& sink) {
+        sink(bytes);
+        return std::string();
+    });
+}
+
+WriteResult WriteFileAtomicStreamed(const std::filesystem::path& path,
+                                    const std::function<std::string(const ByteSink&)>& produce) {
     namespace fs = std::filesystem;
     static std::atomic<unsigned> writes{0};
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -212,25 +220,49 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view 
     if (fd < 0) return WriteResult::Failure(WriteFailure(path, errno));
     int error = 0;
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (!error && left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
+    off_t written = 0;
+    off_t flushed = 0;
+    const ByteSink sink = [fd, &error, &written, &flushed](std::string_view bytes) {
+        const char* data = bytes.data();
+        std::size_t left = bytes.size();
+        while (!error && left > 0) {
+            ssize_t n = ::write(fd, data, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                break;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+            written += n;
         }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
+#ifdef __linux__
+        // A large file starts on its way to the disk while the rest is still being made, so the
+        // final flush has little left to wait for.
+        constexpr off_t kFlushStep = 8 << 20;
+        if (!error && written - flushed >= kFlushStep) {
+            ::sync_file_range(fd, flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
+            flushed = written;
+        }
+#endif
+        return error == 0;
+    };
+    std::string stopped;
+    try {
+        stopped = produce(sink);
+    } catch (...) {
+        ::close(fd);
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return WriteResult::Failure(WriteFailure(path, error));
+        throw;
+    }
+    if (!error && stopped.empty() && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && stopped.empty() && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error || !stopped.empty()) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return WriteResult::Failure(error ? WriteFailure(path, error) : stopped);
     }
     // The rename itself survives a power cut only once the folder is on disk too.
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -250,6 +282,42 @@ FileRead ReadTextFileChecked(const std::filesystem::path& path) {
 
 std::string ReadTextFile(const std::filesystem::path& path) {
     return std::move(ReadTextFileChecked(path).text);
+}
+
+std::string SystemErrorText(int error) {
+    struct Cause {
+        int error;
+        const char* text;
+    };
+    static constexpr Cause kCauses[] = {
+        {EACCES, "没有权限"},
+        {EPERM, "没有权限"},
+        {ENOENT, "找不到该文件或文件夹"},
+        {EISDIR, "是一个文件夹"},
+        {ENOTDIR, "路径中有一项不是文件夹"},
+        {ENOSPC, "磁盘已满"},
+        {EDQUOT, "超出磁盘配额"},
+        {EROFS, "磁盘只读"},
+        {ELOOP, "符号链接层数过多"},
+        {EIO, "磁盘读写出错"},
+        {ENAMETOOLONG, "文件名太长"},
+        {EMFILE, "打开的文件太多"},
+        {ENFILE, "打开的文件太多"},
+        {EBUSY, "文件正被占用"},
+        {ETXTBSY, "文件正被占用"},
+        {EEXIST, "文件已存在"},
+        {EXDEV, "不能跨磁盘改名"},
+        {EFBIG, "文件太大"},
+        {ENOMEM, "内存不足"},
+    };
+    std::string text = "系统错误 " + std::to_string(error);
+    for (const Cause& cause : kCauses) {
+        if (cause.error == error) {
+            text = cause.text;
+            break;
+        }
+    }
+    return text + "（" + std::strerror(error) + "）";
 }
 
 std::string UnreadableFileMessage(const std::filesystem::path& path, std::string_view reason) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // keeps the mode of the one it replaces; temporary files that killed writers of the same file
 // left behind are removed first.
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// The same for bytes made while they are written, in one pass and without the whole file in
+// memory: `produce` hands them to the sink piece by piece (the sink says false once the disk
+// refused) and returns "" when done, or why it stopped, which fails the write with that message.
+// An exception out of `produce` leaves nothing behind either.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+WriteResult WriteFileAtomicStreamed(const std::filesystem::path& path,
+                                    const std::function<std::string(const ByteSink&)>& produce);
 
 // A GBK text file as UTF-8, saying whether it was read, missing or unreadable. Bytes that are
 // not valid GBK are kept as private-use characters that WriteTextFile turns back into the same
@@ -57,6 +65,10 @@ std::string ReadTextFile(const std::filesystem::path& path);
 // Writes UTF-8 text as GBK, atomically. Fails (and writes nothing) when a character has no GBK
 // form. Line ends are the caller's: pass "\r\n".
 WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view utf8);
+
+// Why a file operation failed, for the user: our own words for the common causes, with the
+// system's wording in parentheses ("是一个文件夹（Is a directory）").
+std::string SystemErrorText(int error);
 
 // The message that refuses to rewrite a file that exists but could not be read.
 std::string UnreadableFileMessage(const std::filesystem::path& path, std::string_view reason);

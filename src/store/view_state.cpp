@@ -1,7 +1,21 @@
 #include "store/view_state.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
 namespace hd {
 namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// Progress is told about once per this many bytes or rows.
+constexpr std::size_t kBytesPerReport = 1 << 20;
+constexpr std::size_t kRowsPerReport = 4096;
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
@@ -14,15 +28,322 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     }
 }
 
-std::string Join(const auto& fields, std::string_view separator) {
-    std::string text;
-    bool first = true;
-    for (const auto& field : fields) {
-        if (!first) text += separator;
-        text += field;
-        first = false;
+// A row's cells from one line: the first nine "|" fields, missing ones empty.
+SavedGridRow RowOfLine(std::string_view line) {
+    SavedGridRow row;
+    std::size_t start = 0;
+    for (std::size_t f = 0; f < row.size(); ++f) {
+        const std::size_t bar = line.find('|', start);
+        row[f].assign(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
     }
+    return row;
+}
+
+// ---- GBK in one pass ----
+// The file codec converts a whole text through iconv; for a hundred megabytes of rows that is
+// seconds. These convert each distinct character once through the codec and then look it up,
+// so the result is byte for byte what the codec gives.
+
+// Up to three bytes and their count in one word: count << 24 | bytes.
+using Packed = std::uint32_t;
+constexpr Packed kUnknown = 0;
+constexpr Packed kNoForm = 1;
+
+Packed Pack(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > 3) return kNoForm;
+    Packed packed = static_cast<Packed>(bytes.size()) << 24;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        packed |= static_cast<Packed>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    }
+    return packed;
+}
+
+// Copies the ASCII bytes at `p` to `o`, eight at a time while it can; both move on.
+void CopyAscii(const unsigned char*& p, const unsigned char* end, char*& o) {
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull) break;
+        std::memcpy(o, &word, 8);
+        p += 8;
+        o += 8;
+    }
+    while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+}
+
+// Writes the packed bytes at `o` (always three stores: the caller leaves room) and moves on.
+void PutPacked(char*& o, Packed packed) {
+    o[0] = static_cast<char>(packed);
+    o[1] = static_cast<char>(packed >> 8);
+    o[2] = static_cast<char>(packed >> 16);
+    o += packed >> 24;
+}
+
+class GbkEncoder {
+  public:
+    // Appends the UTF-8 text as GBK; false when a character has no GBK form.
+    bool Append(std::string& out, std::string_view utf8) {
+        // GBK is never longer than UTF-8: room for all of it, then cut to what was written.
+        const std::size_t at = out.size();
+        out.resize(at + utf8.size() + 8);
+        char* o = out.data() + at;
+        const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+        const auto* end = p + utf8.size();
+        const Packed* known = known_.data();
+        while (p < end) {
+            const unsigned c = *p;
+            if (c < 0x80) {
+                // Runs of ASCII (item texts, keys) eight bytes at a time; legends are mostly
+                // short numbers between stars, a byte at a time.
+                std::uint64_t word;
+                if (end - p >= 8 && (std::memcpy(&word, p, 8), !(word & 0x8080808080808080ull))) {
+                    std::memcpy(o, &word, 8);
+                    p += 8;
+                    o += 8;
+                } else {
+                    *o++ = static_cast<char>(c);
+                    ++p;
+                }
+                continue;
+            }
+            // The usual case, a three-byte character already seen (★, CJK), inline.
+            if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+                (p[2] & 0xC0) == 0x80) {
+                const Packed packed =
+                    known[(c & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)];
+                if (packed > kNoForm) {
+                    PutPacked(o, packed);
+                    p += 3;
+                    continue;
+                }
+            }
+            const std::size_t length = std::min<std::size_t>(c >= 0xF0   ? 4
+                                                             : c >= 0xE0 ? 3
+                                                             : c >= 0xC0 ? 2
+                                                                         : 1,
+                                                             end - p);
+            const Packed packed = Lookup(p, length);
+            if (packed == kNoForm) return false;
+            PutPacked(o, packed);
+            p += length;
+        }
+        out.resize(static_cast<std::size_t>(o - out.data()));
+        return true;
+    }
+
+  private:
+    Packed Lookup(const unsigned char* p, std::size_t length) {
+        const std::string_view character(reinterpret_cast<const char*>(p), length);
+        // Characters of the basic plane are kept by code point; anything else (four-byte
+        // characters, broken sequences) has no GBK form and goes to the codec to say so.
+        if (length < 2 || length > 3) return Convert(character);
+        std::uint32_t cp = p[0] & (length == 2 ? 0x1F : 0x0F);
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return Convert(character);
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        Packed& known = known_[cp & 0xFFFF];
+        if (known == kUnknown) known = Convert(character);
+        return known;
+    }
+
+    static Packed Convert(std::string_view character) {
+        const auto gbk = Utf8ToGbk(character);
+        return gbk ? Pack(*gbk) : kNoForm;
+    }
+
+    std::vector<Packed> known_ = std::vector<Packed>(0x10000, kUnknown);
+};
+
+class GbkDecoder {
+  public:
+    // Appends the GBK bytes as UTF-8. A byte that is no GBK is kept as the codec keeps it (its
+    // escape character), so that a damaged byte survives the next save.
+    void Append(std::string& out, std::string_view gbk) {
+        // At most three UTF-8 bytes per GBK byte (an escaped byte).
+        const std::size_t at = out.size();
+        out.resize(at + 3 * gbk.size() + 3);
+        char* o = out.data() + at;
+        const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
+        const auto* end = p + gbk.size();
+        while (p < end) {
+            CopyAscii(p, end, o);
+            if (p == end) break;
+            if (end - p >= 2) {
+                Packed& pair = pairs_[p[0] << 8 | p[1]];
+                if (pair == kUnknown) pair = Convert(p, 2);
+                if (pair != kNoForm) {
+                    PutPacked(o, pair);
+                    p += 2;
+                    continue;
+                }
+            }
+            Packed& single = singles_[p[0]];
+            if (single == kUnknown) single = Convert(p, 1);
+            PutPacked(o, single != kNoForm ? single : Escape(p[0]));
+            ++p;
+        }
+        out.resize(static_cast<std::size_t>(o - out.data()));
+    }
+
+  private:
+    static Packed Convert(const unsigned char* p, std::size_t length) {
+        const auto utf8 = GbkToUtf8(std::string_view(reinterpret_cast<const char*>(p), length));
+        return utf8 ? Pack(*utf8) : kNoForm;
+    }
+    // U+F700 + byte in UTF-8, the codec's keeping of an undecodable byte.
+    static Packed Escape(unsigned char byte) {
+        const unsigned cp = 0xF700 + byte;
+        const char bytes[] = {static_cast<char>(0xE0 | (cp >> 12)),
+                              static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                              static_cast<char>(0x80 | (cp & 0x3F))};
+        return Pack(std::string_view(bytes, 3));
+    }
+
+    std::vector<Packed> pairs_ = std::vector<Packed>(0x10000, kUnknown);
+    std::array<Packed, 256> singles_{};
+};
+
+// ---- the file ----
+
+// Whether an existing file can be read at all: it is opened and its first bytes read, which
+// is where a folder in its place or a missing permission shows. The view is never compared
+// with what is there, so the rest need not be read.
+std::optional<std::string> UnreadableReason(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return SystemErrorText(errno);
+    }
+    char probe[4096];
+    ssize_t n;
+    do {
+        n = ::read(fd, probe, sizeof probe);
+    } while (n < 0 && errno == EINTR);
+    const int error = n < 0 ? errno : 0;
+    ::close(fd);
+    if (error) return SystemErrorText(error);
+    return std::nullopt;
+}
+
+// The three head lines, as UTF-8.
+std::string HeadText(const ViewState& state) {
+    std::string text = state.cutoffText;
+    text += kLineEnd;
+    text += state.formText;
+    text += kLineEnd;
+    for (std::size_t i = 0; i < state.slipNames.size(); ++i) {
+        if (i) text += '|';
+        text += state.slipNames[i];
+    }
+    text += kLineEnd;
     return text;
+}
+
+// Cuts bytes into pieces at CR LF as they come in, chunk after chunk, and hands each piece to
+// `piece` with its number. The piece after a final CR LF is none. CR and LF never occur inside
+// a GBK character, so the bytes can be cut before they are decoded.
+class PieceCutter {
+  public:
+    explicit PieceCutter(std::function<void(std::size_t, std::string_view)> piece)
+        : piece_(std::move(piece)) {}
+    void Add(std::string_view bytes) {
+        pending_.append(bytes);
+        std::size_t start = 0;
+        for (std::size_t end = pending_.find(kLineEnd); end != std::string::npos;
+             end = pending_.find(kLineEnd, start)) {
+            piece_(count_++, std::string_view(pending_).substr(start, end - start));
+            start = end + kLineEnd.size();
+        }
+        pending_.erase(0, start);
+    }
+    // Line ends seen so far.
+    std::size_t Ends() const { return count_; }
+    void Finish() {
+        if (!pending_.empty()) piece_(count_++, pending_);
+        pending_.clear();
+    }
+
+  private:
+    std::function<void(std::size_t, std::string_view)> piece_;
+    std::string pending_;
+    std::size_t count_ = 0;
+};
+
+// Reads a view from its bytes as they come: the head into `state`, each row to `take`.
+class ViewReader {
+  public:
+    ViewReader(ViewState& state, const RowSink& rows) : state_(state), rows_(rows) {}
+    void Add(std::string_view bytes) { cutter_.Add(bytes); }
+    // False when the bytes held no saved view (fewer than three line ends).
+    bool Finish() {
+        const bool saved = cutter_.Ends() >= 3;
+        if (saved) cutter_.Finish();
+        // The grid always keeps one row, blank when nothing was saved in it.
+        if (saved && rowCount_ == 0 && rows_.take) rows_.take(SavedGridRow{});
+        return saved;
+    }
+    std::size_t RowCount() const { return rowCount_; }
+    // The head's size and the first row's, for a guess at the row count.
+    std::size_t HeadBytes() const { return headBytes_; }
+
+  private:
+    void Piece(std::size_t index, std::string_view raw) {
+        switch (index) {
+            case 0:
+                state_.cutoffText = Decoded(raw);
+                break;
+            case 1:
+                state_.formText = Decoded(raw);
+                break;
+            case 2:
+                if (!raw.empty()) state_.slipNames = Split(Decoded(raw), "|");
+                break;
+            default:
+                if (index == 3) headBytes_ = bytesBeforeRows_;
+                if (rows_.take) rows_.take(RowOfLine(Decoded(raw)));
+                ++rowCount_;
+                return;
+        }
+        bytesBeforeRows_ += raw.size() + kLineEnd.size();
+    }
+    const std::string& Decoded(std::string_view raw) {
+        line_.clear();
+        decoder_.Append(line_, raw);
+        return line_;
+    }
+
+    ViewState& state_;
+    const RowSink& rows_;
+    GbkDecoder decoder_;
+    std::string line_;
+    std::size_t rowCount_ = 0;
+    std::size_t bytesBeforeRows_ = 0;
+    std::size_t headBytes_ = 0;
+    PieceCutter cutter_{[this](std::size_t index, std::string_view raw) { Piece(index, raw); }};
+};
+
+// The file in chunks of a megabyte; false when it cannot be opened or read (a missing file
+// included). `chunk` may stop the reading by returning false.
+template <typename Chunk>
+bool ReadInChunks(const std::filesystem::path& path, Chunk&& chunk, std::size_t* size = nullptr) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (size) *size = ::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::string buffer(kBytesPerReport, '\0');
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (!chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) break;
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -36,41 +357,196 @@ ViewState EmptyViewState() {
 }
 
 std::optional<ViewState> ParseViewState(std::string_view text) {
-    std::vector<std::string> pieces = Split(text, "\r\n");
+    std::vector<std::string> pieces = Split(text, kLineEnd);
     if (pieces.size() < 4) return std::nullopt;
     // The piece after the final CR LF is no row.
-    if (text.ends_with("\r\n")) pieces.pop_back();
+    if (text.ends_with(kLineEnd)) pieces.pop_back();
 
     ViewState state;
     state.cutoffText = pieces[0];
     state.formText = pieces[1];
     if (!pieces[2].empty()) state.slipNames = Split(pieces[2], "|");
-    for (std::size_t i = 3; i < pieces.size(); ++i) {
-        const auto fields = Split(pieces[i], "|");
-        SavedGridRow row;
-        for (std::size_t f = 0; f < row.size() && f < fields.size(); ++f) row[f] = fields[f];
-        state.rows.push_back(std::move(row));
-    }
-    // The grid always keeps one row, blank when nothing was saved in it.
+    for (std::size_t i = 3; i < pieces.size(); ++i) state.rows.push_back(RowOfLine(pieces[i]));
     if (state.rows.empty()) state.rows.push_back(SavedGridRow{});
     return state;
 }
 
 std::string ViewStateText(const ViewState& state) {
-    std::string text =
-        state.cutoffText + "\r\n" + state.formText + "\r\n" + Join(state.slipNames, "|") + "\r\n";
-    for (const auto& row : state.rows) text += Join(row, "|") + "\r\n";
+    std::string text = HeadText(state);
+    for (const auto& row : state.rows) {
+        for (std::size_t f = 0; f < row.size(); ++f) {
+            if (f) text += '|';
+            text += row[f];
+        }
+        text += kLineEnd;
+    }
     return text;
 }
 
-ViewState LoadViewState(const std::filesystem::path& path) {
-    auto state = ParseViewState(ReadTextFile(path));
-    return state ? std::move(*state) : EmptyViewState();
+std::optional<ViewState> ReadViewState(const std::filesystem::path& path, const RowSink& rows,
+                                       const ViewStateProgress& progress) {
+    ViewState state;
+    ViewReader reader(state, rows);
+    std::size_t size = 0;
+    std::size_t done = 0;
+    bool guessed = false;
+    const bool read = ReadInChunks(
+        path,
+        [&](std::string_view chunk) {
+            reader.Add(chunk);
+            done += chunk.size();
+            // Once the first rows are in, their length tells about how many there are.
+            if (!guessed && reader.RowCount() >= 16 && rows.reserve) {
+                guessed = true;
+                const std::size_t perRow = (done - reader.HeadBytes()) / reader.RowCount() + 1;
+                rows.reserve(size / perRow + size / perRow / 16 + 1);
+            }
+            if (progress) progress(std::min(done, size), size);
+            return true;
+        },
+        &size);
+    // A file that could not be read is no saved view; rows handed over are to be dropped.
+    if (!read || !reader.Finish()) return std::nullopt;
+    return state;
+}
+
+ViewState LoadViewState(const std::filesystem::path& path, const ViewStateProgress& progress) {
+    std::vector<SavedGridRow> rows;
+    const RowSink sink{[&](std::size_t count) { rows.reserve(count); },
+                       [&](SavedGridRow&& row) { rows.push_back(std::move(row)); }};
+    auto state = ReadViewState(path, sink, progress);
+    if (!state) return EmptyViewState();
+    state->rows = std::move(rows);
+    return std::move(*state);
+}
+
+std::optional<ViewState> LoadViewStateHead(const std::filesystem::path& path) {
+    // The three lines of status texts and slip names; the rows are not read.
+    ViewState state;
+    const RowSink none;
+    ViewReader reader(state, none);
+    std::string head;
+    ReadInChunks(path, [&](std::string_view chunk) {
+        std::size_t from = head.empty() ? 0 : head.size() - 1;
+        head.append(chunk);
+        for (int ends = 0; ends < 3; ++ends) {
+            const std::size_t at = head.find(kLineEnd, from);
+            if (at == std::string::npos) return true;
+            from = at + kLineEnd.size();
+            if (ends == 2) head.resize(from);
+        }
+        return false;
+    });
+    reader.Add(head);
+    if (reader.RowCount() > 0 || !reader.Finish()) return std::nullopt;
+    return state;
 }
 
 WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& state) {
+    return SaveViewState(path, state, state.rows.size(), [&](std::size_t r) {
+        SavedRowCells cells;
+        for (std::size_t f = 0; f < cells.size(); ++f) cells[f] = state.rows[r][f];
+        return cells;
+    });
+}
+
+WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& head,
+                          std::size_t rowCount, const SavedRowSource& row,
+                          const ViewStateProgress& progress) {
     // A file that is there but could not be read may hold rows the user kept: not replaced.
-    return RewriteTextFile(path, [&](const std::string&) { return ViewStateText(state); });
+    if (const auto reason = UnreadableReason(path)) {
+        return WriteResult::Failure(UnreadableFileMessage(path, *reason));
+    }
+    const std::string unstorable = "文本含有无法保存的字符，文件 " + path.string() + " 未改动";
+    return WriteFileAtomicStreamed(path, [&](const ByteSink& sink) -> std::string {
+        // Rows go out as GBK through one buffer of about a megabyte.
+        std::string buffer;
+        buffer.reserve(2 * kBytesPerReport);
+        GbkEncoder encoder;
+        if (!encoder.Append(buffer, HeadText(head))) return unstorable;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            const SavedRowCells cells = row(r);
+            for (std::size_t f = 0; f < cells.size(); ++f) {
+                if (f) buffer += '|';
+                if (!encoder.Append(buffer, cells[f])) return unstorable;
+            }
+            buffer += kLineEnd;
+            if (buffer.size() >= kBytesPerReport) {
+                if (!sink(buffer)) return {};  // the writer knows why
+                buffer.clear();
+            }
+            if (progress && (r + 1) % kRowsPerReport == 0) progress(r + 1, rowCount);
+        }
+        sink(buffer);
+        return {};
+    });
+}
+
+// ---- status panels ----
+
+namespace {
+
+constexpr std::string_view kCutoffLabel = "统计截止期号：";
+constexpr std::string_view kUnknownCutoff = "★统计截止期号：未知";
+constexpr std::string_view kClearedCount = "共有";
+constexpr std::string_view kMarkedFormPrefix = "▲当前显示项目：";
+constexpr std::string_view kFormPrefix = "当前显示项目：";
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+ViewStatus ViewStatusFromTexts(std::string_view cutoffText, std::string_view formText) {
+    ViewStatus status;
+    // Panel 2: the cut-off, and the count 清除未选 appended after a blank.
+    const std::size_t count = cutoffText.find(kClearedCount);
+    if (count != std::string_view::npos && cutoffText.ends_with("个组合形态")) {
+        status.cleared = true;
+        std::string_view cutoff = cutoffText.substr(0, count);
+        while (cutoff.ends_with(' ')) cutoff.remove_suffix(1);
+        // An older version lost the cut-off here; what it was is not known any more.
+        status.cutoff =
+            cutoff.find(kCutoffLabel) == std::string_view::npos ? kUnknownCutoff : cutoff;
+    } else {
+        status.cutoff = cutoffText;
+    }
+    // Panel 3: the label, the form, and " 共N条".
+    std::string_view form = formText;
+    for (const std::string_view prefix : {kMarkedFormPrefix, kFormPrefix}) {
+        if (form.starts_with(prefix)) {
+            status.formPrefix = prefix;
+            form.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    const std::size_t total = form.rfind(" 共");
+    if (total != std::string_view::npos && form.ends_with("条")) {
+        const std::string_view digits = form.substr(
+            total + std::string_view(" 共").size(),
+            form.size() - total - std::string_view(" 共").size() - std::string_view("条").size());
+        if (IsDigits(digits)) form = form.substr(0, total);
+    }
+    status.form = form;
+    return status;
+}
+
+std::string CutoffPanelText(const ViewStatus& status, std::size_t rows) {
+    if (!status.cleared) return status.cutoff;
+    // The cut-off up to its first blank (the whole of it when there is none), then the count.
+    const std::size_t blank = status.cutoff.find(' ');
+    std::string text = status.cutoff.substr(0, blank);
+    if (!text.empty()) text += ' ';
+    text += kClearedCount;
+    text += std::to_string(rows);
+    text += "个组合形态";
+    return text;
+}
+
+std::string FormPanelText(const ViewStatus& status, std::size_t rows) {
+    return status.formPrefix + status.form + " 共" + std::to_string(rows) + "条";
 }
 
 }  // namespace hd

@@ -1,9 +1,14 @@
 // The view-state file: what the statistics grid, the slip list and two status panels showed
 // when the program last closed, restored at the next start.
+//
+// A saved view of a banker/drag form holds 420,420 rows (over 100 MB for a long history), so the
+// file is read and written in one pass over its bytes, without a second copy of the text.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +42,57 @@ ViewState EmptyViewState();
 std::optional<ViewState> ParseViewState(std::string_view text);
 std::string ViewStateText(const ViewState& state);
 
-// The saved view, or the empty one when the file is missing or too short.
-ViewState LoadViewState(const std::filesystem::path& path);
+// How far a long load or save has got. It may throw to stop the work (a cancelled job): a load
+// then gives nothing, a save leaves the file as it was.
+using ViewStateProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Where a reading puts the rows, one at a time as they are read; `reserve` hears early on about
+// how many are coming.
+struct RowSink {
+    std::function<void(std::size_t rows)> reserve;
+    std::function<void(SavedGridRow&& row)> take;
+};
+// The saved view read in one pass, in chunks: its panels and slips come back (rows left empty)
+// and its rows go to `rows`. nullopt when the file is missing, unreadable or too short; rows
+// already handed over are then to be dropped. Progress counts the file's bytes.
+std::optional<ViewState> ReadViewState(const std::filesystem::path& path, const RowSink& rows,
+                                       const ViewStateProgress& progress = {});
+// The saved view, or the empty one when the file is missing, unreadable or too short.
+ViewState LoadViewState(const std::filesystem::path& path, const ViewStateProgress& progress = {});
+// The panel texts and slip names alone, from the first three lines; the rows are not read (the
+// list stays empty). nullopt when the file holds no saved view.
+std::optional<ViewState> LoadViewStateHead(const std::filesystem::path& path);
+
 // Replaces the file whole; refused (file untouched) when the file exists but cannot be read.
 WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& state);
+
+// The nine cells of one row where they are kept, so that saving copies no row.
+using SavedRowCells = std::array<std::string_view, 9>;
+using SavedRowSource = std::function<SavedRowCells(std::size_t row)>;
+// The same for rows held elsewhere: `head` gives the panels and slips (its rows are ignored),
+// `row` the cells of rows 0 .. rowCount − 1. Progress counts rows.
+WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& head,
+                          std::size_t rowCount, const SavedRowSource& row,
+                          const ViewStateProgress& progress = {});
+
+// ---- what status panels 2 and 3 say ----
+// The panels describe the view on the grid. They are kept as facts (the cut-off, the form shown,
+// whether unticked rows were cleared) and their texts are made from these and the current row
+// count whenever the view changes, so that no text outlives the view it described.
+struct ViewStatus {
+    std::string cutoff;      // "★统计截止期号：2026150", or the empty state's text
+    std::string formPrefix;  // "▲当前显示项目：" (or the empty state's unmarked label)
+    std::string form;        // "全部形态", a form name, "没有形态"
+    bool cleared = false;    // 清除未选 cut the rows down: panel 2 counts what is left
+};
+
+// The facts behind two panel texts as saved, including texts that an older version broke
+// ("共有6个组合形态" without its cut-off).
+ViewStatus ViewStatusFromTexts(std::string_view cutoffText, std::string_view formText);
+// "★统计截止期号：2026150"; after 清除未选 the cut-off up to its first blank and the rows left:
+// "★统计截止期号：2026150 共有6个组合形态".
+std::string CutoffPanelText(const ViewStatus& status, std::size_t rows);
+// "▲当前显示项目：胆3拖6 共420420条".
+std::string FormPanelText(const ViewStatus& status, std::size_t rows);
 
 }  // namespace hd

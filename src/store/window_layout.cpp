@@ -4,45 +4,54 @@
 
 namespace hd {
 
-Layout ComputeLayout(const LayoutInput& in) {
-    Layout out;
-    // A window smaller than its fixed parts leaves the views at no size rather than below it.
-    out.historyHeight = std::max(0, in.windowHeight - 2305);
-
-    // The form list matches the history grid, less one line's worth so the statistics grid
-    // leaves room for the progress bar below it.
-    int listHeight = out.historyHeight;
-    if (in.formListLineHeight > 0) listHeight -= listHeight % in.formListLineHeight;
-    if (out.historyHeight - listHeight < 100) listHeight -= 180;
-    listHeight = std::max(0, listHeight);
-    out.formListHeight = listHeight;
-    out.statsHeight = listHeight;
-
-    out.statsWidth =
-        std::max(0, in.windowWidth - in.historyWidth - in.formListWidth - in.slipListWidth - 480);
-    if (out.statsWidth < kStatsFixedColumns) {
-        out.statsHorizontalScroll = true;
-        out.legendColumnWidth = kLegendMinimumWidth;
-    } else {
-        out.legendColumnWidth = out.statsWidth - kStatsFixedColumns;
-    }
-
-    out.slipListLeft = in.statsLeft + out.statsWidth + 45;
-    out.slipViewLeft = out.slipListLeft;
-    out.slipViewHeight = std::max(0, out.historyHeight - in.slipListHeight - 30);
-
-    out.progress =
-        LayoutRect{in.formListLeft - 15, in.statsTop + out.statsHeight + 15,
-                   out.statsWidth + in.formListWidth + 90, out.historyHeight - out.statsHeight};
-    out.lastPanelWidth =
-        std::max(0, in.windowWidth - in.panelWidths[0] - in.panelWidths[1] - in.panelWidths[2]);
-    return out;
-}
-
 LayoutRect RestoredFromMaximized(int screenWidth, int screenHeight) {
     const int width = screenWidth * 2 / 3;
     const int height = screenHeight * 2 / 3;
     return LayoutRect{(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+}
+
+PaneWidths SplitPanes(int available, PaneWish formList, PaneWish statistics, PaneWish slips) {
+    available = std::max(0, available);
+    PaneWidths out{std::max(formList.wanted, formList.minimum), 0,
+                   std::max(slips.wanted, slips.minimum)};
+    int short_ =
+        std::max(statistics.wanted, statistics.minimum) - (available - out.formList - out.slips);
+    for (int* giver : {&out.slips, &out.formList}) {
+        const int minimum = giver == &out.slips ? slips.minimum : formList.minimum;
+        const int given = std::clamp(short_, 0, std::max(0, *giver - minimum));
+        *giver -= given;
+        short_ -= given;
+    }
+    // Below every minimum (the window's own minimum prevents it) the grid gives way last.
+    out.formList = std::min(out.formList, available);
+    out.slips = std::min(out.slips, available - out.formList);
+    out.statistics = available - out.formList - out.slips;
+    return out;
+}
+
+int UpperPaneHeight(int available, PaneWish upper, int lowerMinimum) {
+    const int most = std::max(0, available - lowerMinimum);
+    return std::min(std::max(upper.wanted, upper.minimum),
+                    std::max(most, std::min(upper.minimum, available)));
+}
+
+std::array<int, 4> StatusPanelWidths(int available, std::array<int, 3> design, int lastMinimum) {
+    available = std::max(0, available);
+    lastMinimum = std::clamp(lastMinimum, 0, available);
+    const int designed = design[0] + design[1] + design[2];
+    std::array<int, 4> out{design[0], design[1], design[2], 0};
+    if (designed + lastMinimum > available && designed > 0) {
+        const int room = available - lastMinimum;
+        for (int i = 0; i < 3; ++i) {
+            out[i] = static_cast<int>(static_cast<long long>(design[i]) * room / designed);
+        }
+    }
+    out[3] = available - out[0] - out[1] - out[2];
+    return out;
+}
+
+int LegendColumnWidth(int viewportWidth, int otherColumns, int minimum) {
+    return std::max(minimum, viewportWidth - otherColumns);
 }
 
 }  // namespace hd

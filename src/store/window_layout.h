@@ -1,25 +1,11 @@
-// The main window's resize layout, as a pure function of sizes in twips. The window size is the
-// outer size of the classic window (caption, borders, menu bar, toolbar and status bar included),
-// which the stored window placement also uses.
+// The main window's layout rules as pure functions of sizes in pixels: how the panes share the
+// width, how the slip pane splits its height, how the status panels share the bar, and the
+// statistics grid's legend column. The window applies them whenever its size changes.
 #pragma once
 
-namespace hd {
+#include <array>
 
-struct LayoutInput {
-    int windowWidth = 22800;
-    int windowHeight = 13620;
-    int historyWidth = 3240;  // CPhistory, collapsed
-    int formListLeft = 3330;
-    int formListWidth = 2265;
-    // A list that snaps to whole lines is shown this many twips per line; 0 when it takes any
-    // height.
-    int formListLineHeight = 0;
-    int statsLeft = 5625;
-    int statsTop = 900;
-    int slipListWidth = 5160;
-    int slipListHeight = 4350;
-    int panelWidths[3] = {5580, 5540, 9000};
-};
+namespace hd {
 
 struct LayoutRect {
     int left = 0;
@@ -29,29 +15,38 @@ struct LayoutRect {
     bool operator==(const LayoutRect&) const = default;
 };
 
-struct Layout {
-    int historyHeight = 0;
-    int formListHeight = 0;
-    int statsWidth = 0;
-    int statsHeight = 0;
-    bool statsHorizontalScroll = false;
-    int legendColumnWidth = 0;  // column 7 of the statistics grid
-    int slipListLeft = 0;
-    int slipViewLeft = 0;
-    int slipViewHeight = 0;
-    LayoutRect progress;
-    int lastPanelWidth = 0;
-    bool operator==(const Layout&) const = default;
-};
-
-// Below this statistics-grid width the fixed columns no longer fit and the legend column keeps
-// a width of its own behind a horizontal scroll bar.
-inline constexpr int kStatsFixedColumns = 9830;
-inline constexpr int kLegendMinimumWidth = 2000;
-
-Layout ComputeLayout(const LayoutInput& input);
-
 // Where a window that leaves the maximized state goes: two thirds of the screen, centred.
 LayoutRect RestoredFromMaximized(int screenWidth, int screenHeight);
+
+// How much room a pane would like and how little it can still be used with.
+struct PaneWish {
+    int wanted = 0;
+    int minimum = 0;
+};
+
+struct PaneWidths {
+    int formList = 0;
+    int statistics = 0;
+    int slips = 0;
+    bool operator==(const PaneWidths&) const = default;
+};
+
+// Shares `available` among the form list, the statistics grid and the slip pane. The list and
+// the slips get what they want and the grid the rest; a grid short of what it wants takes from
+// the slips first, then from the list, each down to its minimum. No width is negative.
+PaneWidths SplitPanes(int available, PaneWish formList, PaneWish statistics, PaneWish slips);
+
+// The upper of two stacked panes: what it wants, within its minimum and what leaves the lower
+// one its minimum.
+int UpperPaneHeight(int available, PaneWish upper, int lowerMinimum);
+
+// Status panels 1 to 3 keep their design widths while the bar has room for them and for
+// `lastMinimum` of panel 4, which takes the rest; on a narrower bar they shrink in proportion so
+// that panel 4 keeps its minimum (or all there is).
+std::array<int, 4> StatusPanelWidths(int available, std::array<int, 3> design, int lastMinimum);
+
+// Column 7 of the statistics grid fills the room the other columns leave, but never drops
+// below `minimum` (a horizontal scroll bar then shows the rest).
+int LegendColumnWidth(int viewportWidth, int otherColumns, int minimum);
 
 }  // namespace hd

@@ -4,6 +4,9 @@
 //
 // Every job has an id and a stop button (JobControl). Starting a new job cancels the one still
 // running, and a cancelled job's late result is dropped: only the newest job finishes.
+//
+// Most jobs make the window wait (busyChanged); a job started as quiet (reading a large saved
+// view at start) leaves the window usable, and any command that starts a job replaces it.
 #pragma once
 
 #include <QObject>
@@ -37,23 +40,34 @@ class BackgroundJob : public QObject {
     explicit BackgroundJob(QObject* parent = nullptr);
     ~BackgroundJob() override;
 
+    enum class Waiting { Window, Nobody };
     // Starts `work`, cancelling (and waiting for) a job that is still running: its result is
     // dropped. Returns the new job's id.
-    std::uint64_t Start(Work work, Callbacks callbacks);
+    std::uint64_t Start(Work work, Callbacks callbacks, Waiting waiting = Waiting::Window);
     // Asks the running job to stop; its onCancelled runs when it has.
     void Cancel();
+    // Stops the running job now and waits for it; nothing of it runs afterwards.
+    void Stop();
+    // A job is running, of either kind.
     bool Busy() const { return busy_; }
+    // A job that makes the window wait is running.
+    bool Blocking() const { return busy_ && waiting_ == Waiting::Window; }
     std::uint64_t CurrentId() const { return id_; }
 
   signals:
+    // The window starts or stops waiting for a job.
     void busyChanged(bool busy);
 
   private:
     void ReportProgress(std::uint64_t id, std::size_t done, std::size_t total);
     void Ended(std::uint64_t id, Finish finish);
+    // Tells the window when it starts or stops waiting.
+    void TellBlocking();
 
     std::thread thread_;
     bool busy_ = false;
+    Waiting waiting_ = Waiting::Window;
+    bool toldBlocking_ = false;
     std::uint64_t id_ = 0;
     std::shared_ptr<JobControl> control_;
     Progress onProgress_;

@@ -1,5 +1,6 @@
 #include "ui/picture_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -14,22 +15,28 @@ void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QVariant back = index.data(Qt::BackgroundRole);
-    if (back.isValid()) painter->fillRect(option.rect, back.value<QColor>());
+    // One pass, bottom up: the cell's back colour, the ball, the number in white over the ball.
+    // The text goes straight to the style with no background, since the delegate's own paint
+    // would read the cell's back colour again and cover the ball with it.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (cell.backgroundBrush.style() != Qt::NoBrush) {
+        painter->fillRect(cell.rect, cell.backgroundBrush);
+    }
     const QPixmap pixmap = picture.value<QPixmap>();
     QSize size = pixmap.size();
-    size.scale(option.rect.size() - QSize(2, 2), Qt::KeepAspectRatio);
+    size.scale(cell.rect.size() - QSize(2, 2), Qt::KeepAspectRatio);
     QRect target(QPoint(0, 0), size);
-    target.moveCenter(option.rect.center());
+    target.moveCenter(cell.rect.center());
     painter->drawPixmap(target, pixmap);
 
-    // The text over the ball, without the style's background this time.
-    QStyleOptionViewItem textOption = option;
-    initStyleOption(&textOption, index);
-    textOption.backgroundBrush = Qt::NoBrush;
-    textOption.palette.setColor(QPalette::Text, Qt::white);
-    textOption.font.setBold(true);
-    QStyledItemDelegate::paint(painter, textOption, index);
+    cell.backgroundBrush = Qt::NoBrush;
+    cell.palette.setColor(QPalette::Text, Qt::white);
+    cell.palette.setColor(QPalette::HighlightedText, Qt::white);
+    cell.font.setBold(true);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
 
 }  // namespace hd::ui

@@ -25,6 +25,7 @@ void StatisticsModel::SetRows(std::vector<StatisticsRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+    emit rowsReplaced();
 }
 
 void StatisticsModel::SetFormRows(std::vector<StatisticsRow> rows) {

@@ -33,7 +33,7 @@ class StatisticsModel : public QAbstractTableModel {
 
     explicit StatisticsModel(QObject* parent = nullptr);
 
-    // Replaces every row (one reset).
+    // Replaces every row (one reset) with the rows of another view.
     void SetRows(std::vector<StatisticsRow> rows);
     // A form's item rows: row r keeps the order key the grid's row r held, as the grid's hidden
     // column is not rewritten by a form view.
@@ -57,6 +57,10 @@ class StatisticsModel : public QAbstractTableModel {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  signals:
+    // SetRows put another view's rows in (an edit of the rows, such as a removal, is none).
+    void rowsReplaced();
 
   private:
     void TicksChanged(int firstRow, int lastRow);

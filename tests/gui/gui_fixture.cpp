@@ -10,6 +10,19 @@ namespace hd::test {
 
 namespace fs = std::filesystem;
 
+std::optional<QString> ScriptedPrompts::AskText(QWidget*, const QString& title,
+                                                const QString& prompt, const QString& proposal) {
+    asked << prompt;
+    titles << title;
+    proposals << proposal;
+    if (answers.empty()) return std::nullopt;
+    const bool cancelled = !answers.front().has_value();
+    const QString text = answers.front().value_or(QString());
+    answers.pop_front();
+    if (cancelled) return std::nullopt;
+    return text;
+}
+
 void GuiTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     appDir_ = fs::temp_directory_path() /

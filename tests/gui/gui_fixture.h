@@ -39,15 +39,7 @@ class ScriptedPrompts : public app::Prompts {
     QStringList questions;
 
     std::optional<QString> AskText(QWidget*, const QString& title, const QString& prompt,
-                                   const QString& proposal) override {
-        asked << prompt;
-        titles << title;
-        proposals << proposal;
-        if (answers.empty()) return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
+                                   const QString& proposal) override;
     void Inform(QWidget*, const QString& text) override { told << text; }
     bool Confirm(QWidget*, const QString& text) override {
         questions << text;

@@ -1,5 +1,8 @@
 // The history grid: loading, its look, hover widths, manual entry and the outside chart link.
+#include <QDate>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -72,9 +75,12 @@ TEST_F(HistoryViewTest, HoverOverRecentPeriodsWidensTheGrid) {
         QApplication::sendEvent(grid->viewport(), &move);
         return grid->width();
     };
+    // Narrow, the period and numbers in their design width; widened, at least the design width
+    // and wide enough for every number column.
     const int narrow = ui::TwipsToPixelsX(3240);
-    const int wide = ui::TwipsToPixelsX(7800);
-    EXPECT_EQ(hover(59, 0), wide);    // the latest draw
+    const int wide = hover(59, 0);  // the latest draw
+    EXPECT_GE(wide, ui::TwipsToPixelsX(7800));
+    EXPECT_LE(grid->columnViewportPosition(16) + grid->columnWidth(16), grid->viewport()->width());
     EXPECT_EQ(hover(41, 0), wide);    // the 19th latest
     EXPECT_EQ(hover(59, 1), wide);    // another column changes nothing
     EXPECT_EQ(hover(40, 0), narrow);  // the 20th latest
@@ -151,6 +157,106 @@ TEST_F(HistoryViewTest, RightClickElsewhereOpensTheChartPage) {
     RightClick(0, 0);
     ASSERT_EQ(opened_.size(), 1);
     EXPECT_EQ(opened_.first(), QUrl(QStringLiteral("https://charts.test/plot/sh15x5-hmfb.html")));
+}
+
+// The widened grid draws each recent draw's numbers as a ball with the number on it: in the
+// band of numbers 06 to 10 the ball must not disappear under the band's pale green.
+TEST_F(HistoryViewTest, BallsArePaintedOverTheBandsBackground) {
+    WriteText(files::kHistoryStore, "[h]\r\n2026=0106081015\r\n");
+    fs::create_directories(In(files::kPictureFolder));
+    fs::copy_file(fs::path(HD_ASSET_DIR) / "CPdata/ball.jpg", In(files::kBallPicture));
+    fs::copy_file(fs::path(HD_ASSET_DIR) / "CPdata/ball1.jpg", In(files::kBallPicture610));
+    StartedWindow();
+    QTableView* grid = Grid();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 5),
+                      grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &hover);
+    const QImage shown = grid->viewport()->grab().toImage();
+    struct Case {
+        int column;
+        bool blue;  // the ball of 06..10; red for the others
+    };
+    for (const Case c :
+         {Case{2, false}, Case{7, true}, Case{9, true}, Case{11, true}, Case{16, false}}) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, c.column));
+        ASSERT_TRUE(grid->viewport()->rect().contains(cell)) << c.column;
+        int ball = 0;
+        int white = 0;
+        int band = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor p = shown.pixelColor(x, y);
+                if (c.blue ? p.blue() > 100 && p.blue() > p.red() + 60 && p.green() < 120
+                           : p.red() > 100 && p.red() > p.blue() + 60 && p.green() < 100) {
+                    ++ball;
+                }
+                if (p.red() > 235 && p.green() > 235 && p.blue() > 235) ++white;
+                if (p == ui::ColorFromBgr(0x00E1FDE6)) ++band;
+            }
+        }
+        const int area = cell.width() * cell.height();
+        // The ball covers a good part of the cell, the number on it is white, and the band's
+        // colour is left only around the ball.
+        EXPECT_GT(ball, area / 10) << c.column;
+        EXPECT_GT(white, 3) << c.column;
+        EXPECT_LT(band, area / 2) << c.column;
+    }
+}
+
+TEST_F(HistoryViewTest, EveryNumberColumnCanBeReached) {
+    WriteHistory(60, 3);
+    StartedWindow();
+    QTableView* grid = Grid();
+    const auto widen = [&] {
+        grid->scrollToBottom();
+        const QPoint at = grid->visualRect(grid->model()->index(59, 0)).center();
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+    };
+    const auto lastColumnEnd = [&] {
+        return grid->columnViewportPosition(16) + grid->columnWidth(16);
+    };
+    // With room, the widened grid shows all fifteen number columns.
+    widen();
+    EXPECT_LE(lastColumnEnd(), grid->viewport()->width());
+    // Larger digits than the design's: the columns and the widened grid grow with them.
+    QFont large = grid->font();
+    large.setPointSize(large.pointSize() * 2);
+    for (int c = 2; c < 17; ++c) grid->setColumnWidth(c, grid->columnWidth(c) * 2);
+    window_->showNormal();
+    window_->resize(window_->minimumSize());
+    QApplication::processEvents();
+    widen();
+    // Wider than the window can show: a scroll bar reaches the columns beyond it.
+    if (lastColumnEnd() > grid->viewport()->width()) {
+        QScrollBar* across = grid->horizontalScrollBar();
+        ASSERT_TRUE(across->isVisible());
+        across->setValue(across->maximum());
+        EXPECT_LE(lastColumnEnd(), grid->viewport()->width());
+    }
+}
+
+TEST_F(HistoryViewTest, FirstStartShowsHowToGetDrawsInAndProposesThisYearsFirstPeriod) {
+    StartedWindow();
+    auto* hint = Find<QLabel>("emptyHint");
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("手工输入")));
+    // The update is not in this build yet, so the hint does not send the user to it.
+    EXPECT_FALSE(hint->text().contains(QStringLiteral("更新")));
+
+    const QString first = QString::number(QDate::currentDate().year()) + QStringLiteral("001");
+    // A refused entry comes back with what was typed, ready to be mended.
+    const QString typo = first + QStringLiteral(" 01 02 03 04 5 ");
+    prompts_.answers = {typo, first + QStringLiteral(" 05 04 03 02 01 ")};
+    RightClick(0, 1);
+    EXPECT_EQ(prompts_.titles.first(), QStringLiteral("请手动输入%1期开奖号码").arg(first));
+    EXPECT_EQ(prompts_.proposals, (QStringList{first + QStringLiteral(" "), typo}));
+    EXPECT_EQ(prompts_.told.size(), 1);
+    ASSERT_EQ(window_->Draws().size(), 1u);
+    EXPECT_EQ(Cell(0, 0).toString(), first);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 }  // namespace

@@ -1,64 +1,53 @@
 // The window while it runs: layout, tray, wheel paging, frames, tooltips, cues and commands.
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <cstring>
 
+#include "app/commands.h"
+#include "app/prompts.h"
 #include "app/sound_cues.h"
 #include "gui/gui_fixture.h"
 #include "store/file_names.h"
 #include "store/view_state.h"
-#include "store/window_layout.h"
 #include "ui/look.h"
 
 namespace hd::test {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::TwipsToPixelsX;
-using ui::TwipsToPixelsY;
 
 using WindowTest = GuiTest;
 
-QStringList Captions(const QList<QAction*>& actions) {
-    QStringList out;
-    for (QAction* a : actions) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
+// A menu line's caption without its keyboard letter "(&X)".
+QString Caption(const QAction* action) {
+    QString text = action->text();
+    if (text.endsWith(QLatin1Char(')')) && text.size() > 4 && text[text.size() - 4] == '(') {
+        text.chop(4);
+    }
+    return text;
 }
 
-TEST_F(WindowTest, ResizeLayoutPlacesTheViews) {
-    StartedWindow();
-    window_->showNormal();
-    window_->resize(1200, 800);
-    QApplication::processEvents();
-
-    const QSize client = window_->centralWidget()->size();
-    LayoutInput in;
-    in.windowWidth = ui::PixelsToTwipsX(client.width()) + 120;
-    in.windowHeight = ui::PixelsToTwipsY(client.height()) + 2100;
-    const Layout out = ComputeLayout(in);
-    auto* stats = Find<QTableView>("CPtjsj");
-    EXPECT_EQ(Find<QWidget>("CPhistory")->height(), TwipsToPixelsY(out.historyHeight));
-    EXPECT_EQ(Find<QWidget>("Listxm")->height(), TwipsToPixelsY(out.formListHeight));
-    EXPECT_EQ(stats->width(), TwipsToPixelsX(out.statsWidth));
-    EXPECT_EQ(stats->horizontalScrollBarPolicy(),
-              out.statsHorizontalScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(stats->columnWidth(7), TwipsToPixelsX(out.legendColumnWidth));
-    EXPECT_EQ(Find<QWidget>("Listtzd")->x(), TwipsToPixelsX(out.slipListLeft));
-    EXPECT_EQ(Find<QWidget>("tzh")->height(), TwipsToPixelsY(out.slipViewHeight));
-    EXPECT_EQ(Find<QWidget>("jdt")->geometry(),
-              ui::TwipRectToPixels(out.progress.left, out.progress.top - 885, out.progress.width,
-                                   out.progress.height));
-    EXPECT_EQ(Find<QProgressBar>("jdt")->value(), 100);
+QStringList Captions(const QList<QAction*>& actions) {
+    QStringList out;
+    for (QAction* a : actions) out << (a->isSeparator() ? QStringLiteral("-") : Caption(a));
+    return out;
 }
 
 TEST_F(WindowTest, MinimizeHidesOnlyWhenATrayIconIsShown) {
@@ -179,7 +168,7 @@ TEST_F(WindowTest, CuesAreSilentWhenSwitchedOffOrMissing) {
 TEST_F(WindowTest, MenusToolbarAndRightClickMenuAreComplete) {
     StartedWindow();
     QStringList titles;
-    for (QAction* menu : window_->menuBar()->actions()) titles << menu->text();
+    for (QAction* menu : window_->menuBar()->actions()) titles << Caption(menu);
     EXPECT_EQ(titles, (QStringList{"开奖数据", "执行统计", "组合操作", "投单操作", "关于软件"}));
     const auto menuOf = [&](int i) { return window_->menuBar()->actions()[i]->menu(); };
     EXPECT_EQ(Captions(menuOf(3)->actions()),
@@ -201,7 +190,8 @@ TEST_F(WindowTest, MenusToolbarAndRightClickMenuAreComplete) {
     EXPECT_EQ(Captions(right->actions()[6]->menu()->actions()),
               (QStringList{"全部选中", "全部反选", "-", "清除未选"}));
 
-    // Every command that is not yet built answers quietly; "参数" shows the parameter frame.
+    // Every command that is not yet built is off and answers nothing; "参数" shows the
+    // parameter frame.
     for (int i : {1, 3, 5, 10, 12, 13, 14, 15, 16}) buttons[i]->trigger();
     EXPECT_TRUE(Find<QWidget>("Frame1")->isVisible());
     EXPECT_TRUE(prompts_.told.isEmpty());
@@ -209,6 +199,176 @@ TEST_F(WindowTest, MenusToolbarAndRightClickMenuAreComplete) {
     buttons[18]->trigger();
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(Setting("w").empty());  // closing ran the shutdown
+}
+
+TEST_F(WindowTest, CommandsNotYetBuiltAreOffAndSaySo) {
+    StartedWindow();
+    QList<QAction*> actions = Find<QToolBar>("Toolbar1")->actions();
+    const std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) collect(action->menu());
+            actions << action;
+        }
+    };
+    for (QAction* title : window_->menuBar()->actions()) collect(title->menu());
+    collect(window_->RightClickMenu());
+    int off = 0;
+    for (QAction* action : actions) {
+        if (!action->data().isValid()) continue;
+        const auto command = static_cast<app::Command>(action->data().toInt());
+        const bool available = app::IsAvailable(command);
+        EXPECT_EQ(action->isEnabled(), available) << action->text().toStdString();
+        EXPECT_EQ(action->toolTip().contains(QStringLiteral("尚未提供")), !available)
+            << action->text().toStdString();
+        off += !available;
+    }
+    EXPECT_GT(off, 20);  // the updates, slips, checks and links on all three
+    // The toolbar keeps its own tooltip in front: "更新开奖数据（此功能尚未提供）".
+    EXPECT_TRUE(actions[1]->toolTip().startsWith(QStringLiteral("更新开奖数据")));
+    for (const char* button : {"Command4_0", "Command4_1", "Command4_2", "Command5"}) {
+        EXPECT_FALSE(Find<QPushButton>(button)->isEnabled()) << button;
+        EXPECT_TRUE(Find<QPushButton>(button)->toolTip().contains(QStringLiteral("尚未提供")));
+    }
+}
+
+TEST_F(WindowTest, DialogsCarryTheProgramsCaption) {
+    EXPECT_EQ(app::ProgramCaption(), QStringLiteral("华东15选5遥峰数谱 V%1").arg(HD_VERSION));
+    QStringList titles;
+    const auto closeTheBox = [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                titles << box->windowTitle();
+                box->close();
+            }
+        });
+    };
+    app::DialogPrompts dialogs;
+    closeTheBox();
+    dialogs.Inform(nullptr, QStringLiteral("信息"));
+    closeTheBox();
+    dialogs.Confirm(nullptr, QStringLiteral("问题"));
+    closeTheBox();
+    dialogs.AskText(nullptr, {}, QStringLiteral("您叫什么名字？"), {});
+    closeTheBox();
+    dialogs.AskText(nullptr, QStringLiteral("请手动输入2026001期开奖号码"), QStringLiteral("x"),
+                    {});
+    EXPECT_EQ(titles,
+              (QStringList{app::ProgramCaption(), app::ProgramCaption(), app::ProgramCaption(),
+                           QStringLiteral("请手动输入2026001期开奖号码")}));
+}
+
+TEST_F(WindowTest, FileErrorsAreToldInOurWords) {
+    // A folder where the view-state file should be: the shutdown says why it kept nothing.
+    fs::create_directories(In(files::kViewStateFile) / "kept");
+    StartedWindow();
+    CloseWindow();
+    ASSERT_EQ(prompts_.told.size(), 1);
+    const QString told = prompts_.told[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("是一个文件夹（"))) << told.toStdString();
+    // The system's own wording only inside the parentheses.
+    const QString system = QString::fromLocal8Bit(std::strerror(EISDIR));
+    EXPECT_TRUE(told.contains(QStringLiteral("（") + system + QStringLiteral("）")));
+}
+
+// Answers the name question after a while, as a person typing would.
+class SlowNamePrompts : public app::Prompts {
+  public:
+    std::optional<QString> AskText(QWidget*, const QString&, const QString&,
+                                   const QString&) override {
+        QTest::qWait(1500);
+        return QStringLiteral("张三");
+    }
+    void Inform(QWidget*, const QString&) override {}
+    bool Confirm(QWidget*, const QString&) override { return true; }
+};
+
+TEST_F(WindowTest, StartTimeLeavesOutTheNameQuestion) {
+    SlowNamePrompts prompts;
+    app::Environment env;
+    env.appDir = appDir_;
+    env.prompts = &prompts;
+    env.trayAvailable = [] { return false; };
+    env.openUrl = [](const QUrl&) {};
+    window_ = std::make_unique<app::MainWindow>(std::move(env));
+    ASSERT_TRUE(window_->Start());
+    EXPECT_TRUE(Find<QLabel>("StatusBar1_1")
+                    ->text()
+                    .startsWith(QStringLiteral("■启动用时：0 小时 0 分 0 秒")))
+        << Find<QLabel>("StatusBar1_1")->text().toStdString();
+}
+
+TEST_F(WindowTest, GridCellsShowWholeTextsArrowsAndStayPutWhenClicked) {
+    fs::create_directories(In(files::kProgramDataFolder));
+    std::string legend;
+    for (int k = 0; k < 200; ++k) legend += std::to_string(k) + "★";
+    ViewState view = EmptyViewState();
+    view.rows = {SavedGridRow{"", "连号状态", "100", "3", "2", "3", "4", legend, "00002"},
+                 SavedGridRow{"", "空区形态", "x", "9", "2", "3", "4", "1★2", "00001"}};
+    ASSERT_TRUE(SaveViewState(In(files::kViewStateFile), view));
+    StartedWindow();
+    window_->showNormal();
+    window_->resize(1400, 800);
+    QApplication::processEvents();
+    auto* grid = Find<QTableView>("CPtjsj");
+    const auto tipAt = [&](int row, int column) {
+        QToolTip::hideText();
+        QRect cell = grid->visualRect(grid->model()->index(row, column));
+        cell &= grid->viewport()->rect();
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A legend cut off with "…" shows all of it; a cell whose text fits shows the grid's tip.
+    EXPECT_EQ(tipAt(0, 7), ui::Q(legend));
+    EXPECT_EQ(tipAt(1, 7), grid->toolTip());
+
+    // A click on the legend does not scroll the grid sideways.
+    QScrollBar* across = grid->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    across->setValue(0);
+    const QRect legendCell =
+        grid->visualRect(grid->model()->index(1, 7)) & grid->viewport()->rect();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, legendCell.center());
+    EXPECT_EQ(across->value(), 0);
+
+    // Sorted by a header: its arrow shows the order, and a new view takes it away.
+    QHeaderView* header = grid->horizontalHeader();
+    const auto clickHeader = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
+    };
+    clickHeader(3);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QStringLiteral("9"));
+    clickHeader(4);
+    EXPECT_EQ(header->sortIndicatorSection(), 4);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    auto* list = Find<QListWidget>("Listxm");
+    list->setCurrentRow(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QApplication::processEvents();
+    WaitUntilIdle();
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+TEST_F(WindowTest, ProgressMovesFromTheStartOfALongJob) {
+    WriteHistory(200);
+    StartedWindow();
+    auto* progress = Find<QProgressBar>("jdt");
+    window_->Execute(app::Command::RunStatistics);
+    ASSERT_TRUE(window_->Busy());
+    // Before any figures come the bar runs as busy, not empty and grey.
+    EXPECT_EQ(progress->minimum(), 0);
+    EXPECT_EQ(progress->maximum(), 0);
+    WaitUntilIdle();
+    EXPECT_GT(progress->maximum(), 0);
+    EXPECT_EQ(progress->value(), progress->maximum());
 }
 
 }  // namespace

@@ -5,73 +5,53 @@
 namespace hd {
 namespace {
 
-TEST(WindowLayout, DesignSizeFigures) {
-    const Layout out = ComputeLayout(LayoutInput{});
-    EXPECT_EQ(out.historyHeight, 11315);
-    EXPECT_EQ(out.formListHeight, 11135);  // a list of any height gives up 180 twips
-    EXPECT_EQ(out.statsHeight, 11135);
-    EXPECT_EQ(out.statsWidth, 11655);
-    EXPECT_FALSE(out.statsHorizontalScroll);
-    EXPECT_EQ(out.legendColumnWidth, 1825);
-    EXPECT_EQ(out.slipListLeft, 17325);
-    EXPECT_EQ(out.slipViewLeft, 17325);
-    EXPECT_EQ(out.slipViewHeight, 6935);
-    EXPECT_EQ(out.progress, (LayoutRect{3315, 12050, 14010, 180}));
-    EXPECT_EQ(out.lastPanelWidth, 2680);
-}
-
-TEST(WindowLayout, NarrowWindowScrollsTheLegendColumn) {
+TEST(WindowLayout, PanesShareTheWidthGridFirst) {
+    const PaneWish list{151, 100};
+    const PaneWish grid{655, 240};
+    const PaneWish slips{344, 130};
     struct Case {
-        int width;
-        bool scroll;
-        int legend;
+        int available;
+        PaneWidths widths;
     };
     const Case cases[] = {
-        {20974, true, 2000},  // statistics grid 9829 wide: one twip short
-        {20975, false, 0},    // exactly the fixed columns
-        {25000, false, 4025},
-        {8000, true, 2000},  // smaller than the fixed parts: the grid has no width left
+        {1400, {151, 905, 344}},  // room enough: the grid takes the rest
+        {1150, {151, 655, 344}},  // exactly what all want
+        {1000, {151, 655, 194}},  // the slips give first
+        {850, {100, 620, 130}},   // then the list; the grid stays under its wish
+        {470, {100, 240, 130}},   // all at their minimums
+        {300, {100, 70, 130}},    // below the window's minimum the grid gives way last
+        {-5, {0, 0, 0}},
     };
-    for (const auto& c : cases) {
-        LayoutInput in;
-        in.windowWidth = c.width;
-        const Layout out = ComputeLayout(in);
-        EXPECT_EQ(out.statsHorizontalScroll, c.scroll) << c.width;
-        EXPECT_EQ(out.legendColumnWidth, c.legend) << c.width;
-        EXPECT_GE(out.statsWidth, 0) << c.width;
-        EXPECT_GE(out.lastPanelWidth, 0) << c.width;
+    for (const Case& c : cases) {
+        const PaneWidths out = SplitPanes(c.available, list, grid, slips);
+        EXPECT_EQ(out, c.widths) << c.available;
+        EXPECT_EQ(out.formList + out.statistics + out.slips, std::max(0, c.available));
     }
 }
 
-TEST(WindowLayout, ListThatSnapsToLinesKeepsItsHeightWhenFarEnoughBelow) {
-    struct Case {
-        int lineHeight;
-        int listHeight;
-    };
-    const Case cases[] = {
-        {0, 11135},    // any height: always 180 less
-        {300, 11100},  // snapped 215 below the grid: kept
-        {250, 11070},  // snapped only 65 below: 180 less
-    };
-    for (const auto& c : cases) {
-        LayoutInput in;
-        in.formListLineHeight = c.lineHeight;
-        const Layout out = ComputeLayout(in);
-        EXPECT_EQ(out.formListHeight, c.listHeight) << c.lineHeight;
-        EXPECT_EQ(out.statsHeight, c.listHeight) << c.lineHeight;
-        EXPECT_EQ(out.progress.height, out.historyHeight - c.listHeight) << c.lineHeight;
-    }
+TEST(WindowLayout, UpperPaneKeepsTheLowerOnesMinimum) {
+    const PaneWish slipList{290, 60};
+    EXPECT_EQ(UpperPaneHeight(700, slipList, 80), 290);
+    EXPECT_EQ(UpperPaneHeight(300, slipList, 80), 220);
+    EXPECT_EQ(UpperPaneHeight(100, slipList, 80), 60);  // both cannot have their minimum
+    EXPECT_EQ(UpperPaneHeight(40, slipList, 80), 40);
 }
 
-TEST(WindowLayout, TinyWindowGivesNoNegativeSizes) {
-    LayoutInput in;
-    in.windowWidth = 1000;
-    in.windowHeight = 1000;
-    const Layout out = ComputeLayout(in);
-    EXPECT_EQ(out.historyHeight, 0);
-    EXPECT_EQ(out.formListHeight, 0);
-    EXPECT_EQ(out.slipViewHeight, 0);
-    EXPECT_EQ(out.statsWidth, 0);
+TEST(WindowLayout, StatusPanelsShrinkSoTheLastStaysInSight) {
+    const std::array<int, 3> design{372, 369, 600};
+    EXPECT_EQ(StatusPanelWidths(1600, design, 170), (std::array<int, 4>{372, 369, 600, 259}));
+    EXPECT_EQ(StatusPanelWidths(1511, design, 170), (std::array<int, 4>{372, 369, 600, 170}));
+    // 800 wide: the three share 630 in proportion and the warning keeps 170.
+    const auto narrow = StatusPanelWidths(800, design, 170);
+    EXPECT_EQ(narrow[3], 170 + 630 - narrow[0] - narrow[1] - narrow[2]);
+    EXPECT_EQ(narrow[0], 372 * 630 / 1341);
+    EXPECT_EQ(narrow[2], 600 * 630 / 1341);
+    EXPECT_EQ(StatusPanelWidths(100, design, 170), (std::array<int, 4>{0, 0, 0, 100}));
+}
+
+TEST(WindowLayout, LegendFillsTheRestButKeepsItsMinimum) {
+    EXPECT_EQ(LegendColumnWidth(900, 620, 133), 280);
+    EXPECT_EQ(LegendColumnWidth(700, 620, 133), 133);
 }
 
 TEST(WindowLayout, LeavingMaximizedCentresTwoThirdsOfTheScreen) {
