@@ -76,10 +76,11 @@ void PutSlipName(SlipList& list, std::string_view name) {
 }
 
 void PutSlipNames(SlipList& list, const std::vector<std::string>& names) {
+    // Room first: the map's keys look into the entries' names, which must not move after.
+    list.entries.reserve(list.entries.size() + names.size());
     std::unordered_map<std::string_view, int> placeOf;
     for (std::size_t i = 0; i < list.entries.size(); ++i)
         placeOf.emplace(list.entries[i].name, static_cast<int>(i));
-    list.entries.reserve(list.entries.size() + names.size());
     for (const std::string& name : names) {
         const auto [at, added] = placeOf.emplace(name, static_cast<int>(list.entries.size()));
         if (added) list.entries.push_back({name, false});
