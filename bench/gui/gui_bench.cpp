@@ -1,7 +1,8 @@
 // The statistics grid in the real window on a generated history of 1500 draws (N = 3), on Qt's
 // offscreen platform: a run from the command to the painted grid against the engine alone, the
 // detail view of the largest form (胆3拖6, 420,420 rows) against its engine alone, a header
-// sort of those rows, and paging through them.
+// sort of those rows, and paging through them. On a 10,000-draw history with that view saved:
+// the start to the painted window and to the rows shown, and the shutdown's write of the view.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "store/view_state.h"
 #include "tickets/condition_selection.h"
 #include "ui/look.h"
 
@@ -204,6 +206,127 @@ void BM_PageThroughLargestView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageThroughLargestView)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A 10,000-draw folder whose saved view is the largest form's 420,420 rows (over 100 MB), as a
+// user leaves it by closing the window on that view.
+struct SavedView {
+    fs::path appDir = fs::temp_directory_path() / "hd_bench_gui_saved_view";
+    QuietPrompts prompts;
+    std::size_t bytes = 0;
+
+    SavedView() {
+        fs::remove_all(appDir);
+        fs::create_directories(hd::files::In(appDir, hd::files::kProgramDataFolder));
+        hd::WriteIniKey("system", "user", "基准", hd::files::In(appDir, hd::files::kUserFile));
+        hd::WriteIniKey("s", "t3", "3", hd::files::In(appDir, hd::files::kSettingsFile));
+        hd::WriteRandomOrderings(hd::files::In(appDir, hd::files::kSettingsFile));
+        const hd::History history = hd::GenerateHistory(10000, 15);
+        hd::WriteHistoryStore(hd::files::In(appDir, hd::files::kHistoryStore), history);
+        hd::RunContext context{history};
+        context.window = 3;
+        const auto rows = hd::ShowFormDetail(kLargestForm, "3", context,
+                                             hd::files::In(appDir, hd::files::kSummaryFile))
+                              .rows;
+        hd::ViewState head;
+        head.cutoffText = "★统计截止期号：" + history.newest().PeriodText();
+        head.formText = hd::DetailStatusText(kLargestForm, rows.size());
+        const auto path = hd::files::In(appDir, hd::files::kViewStateFile);
+        if (!hd::SaveViewState(path, head, rows.size(), [&](std::size_t r) {
+                const auto fields = hd::FieldsOf(rows[r]);
+                hd::SavedRowCells cells;
+                for (std::size_t f = 0; f < cells.size(); ++f) cells[f] = *fields[f];
+                return cells;
+            })) {
+            std::abort();
+        }
+        bytes = fs::file_size(path);
+    }
+    ~SavedView() { fs::remove_all(appDir); }
+
+    std::unique_ptr<hd::app::MainWindow> NewWindow() {
+        hd::app::Environment env;
+        env.appDir = appDir;
+        env.prompts = &prompts;
+        env.trayAvailable = [] { return false; };
+        env.openUrl = [](const QUrl&) {};
+        return std::make_unique<hd::app::MainWindow>(std::move(env));
+    }
+    static void WaitForRows(hd::app::MainWindow& window) {
+        if (!QTest::qWaitFor([&] { return !window.Busy(); }, 600000)) std::abort();
+        QApplication::processEvents();
+    }
+};
+
+SavedView& TheSavedView() {
+    static SavedView view;
+    return view;
+}
+
+// From a new window to its first paint, with the saved view on disk: the rows are read after.
+void BM_StartWithLargestSavedViewToPaintedWindow(benchmark::State& state) {
+    SavedView& b = TheSavedView();
+    for (auto _ : state) {
+        auto window = b.NewWindow();
+        if (!window->Start()) std::abort();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        SavedView::WaitForRows(*window);
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(b.bytes) / 1e6;
+}
+BENCHMARK(BM_StartWithLargestSavedViewToPaintedWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// From a new window to the saved rows painted in its grid.
+void BM_StartWithLargestSavedViewToRowsShown(benchmark::State& state) {
+    SavedView& b = TheSavedView();
+    int rows = 0;
+    for (auto _ : state) {
+        auto window = b.NewWindow();
+        if (!window->Start()) std::abort();
+        SavedView::WaitForRows(*window);
+        auto* grid = window->findChild<QTableView*>(QStringLiteral("CPtjsj"));
+        benchmark::DoNotOptimize(grid->viewport()->grab());
+        rows = grid->model()->rowCount();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_StartWithLargestSavedViewToRowsShown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// The shutdown's write of the view-state file with the 420,420 rows on the grid.
+void BM_SaveLargestView(benchmark::State& state) {
+    SavedView& b = TheSavedView();
+    auto window = b.NewWindow();
+    if (!window->Start()) std::abort();
+    SavedView::WaitForRows(*window);
+    for (auto _ : state) {
+        if (!window->SaveView()) std::abort();
+    }
+    state.counters["MB"] = static_cast<double>(b.bytes) / 1e6;
+}
+BENCHMARK(BM_SaveLargestView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The core's part of both: the file read into rows, and written from them.
+void BM_ReadLargestViewCoreOnly(benchmark::State& state) {
+    SavedView& b = TheSavedView();
+    const auto path = hd::files::In(b.appDir, hd::files::kViewStateFile);
+    for (auto _ : state) {
+        const hd::ViewState view = hd::LoadViewState(path);
+        benchmark::DoNotOptimize(view.rows.size());
+    }
+}
+BENCHMARK(BM_ReadLargestViewCoreOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

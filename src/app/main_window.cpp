@@ -372,9 +372,7 @@ void MainWindow::BuildParameterFrame() {
     omissionWindow_->setFont(HeiTi(12, true));
     omissionWindow_->setAlignment(Qt::AlignCenter);
     omissionWindow_->setStyleSheet(BackStyle("QLineEdit", 0x00C0FFFF, 0x000000FF));
-    omissionWindow_->setMinimumWidth(std::max(
-        TwipsToPixelsX(650),
-        QFontMetrics(omissionWindow_->font()).horizontalAdvance(QStringLiteral("0000")) + 12));
+    FitOmissionWindow();
     omissionWindow_->installEventFilter(this);
     for (QLabel* label : {before, after}) label->setFont(HeiTi(12));
     window->addWidget(before);
@@ -396,6 +394,13 @@ void MainWindow::BuildParameterFrame() {
     connect(tooltipsOff_, &QCheckBox::toggled, this, &MainWindow::OnTooltipSwitch);
     connect(soundOff_, &QCheckBox::toggled, this, [this](bool on) { cues_->SetMuted(on); });
     connect(regroup, &QPushButton::clicked, this, [this] { history_->Regroup(); });
+}
+
+void MainWindow::FitOmissionWindow() {
+    // Room for four digits in the box's own font, as small as the design's box otherwise.
+    omissionWindow_->setFixedWidth(std::max(
+        TwipsToPixelsX(650),
+        QFontMetrics(omissionWindow_->font()).horizontalAdvance(QStringLiteral("0000")) + 16));
 }
 
 void MainWindow::BuildBallFrame() {

@@ -115,6 +115,7 @@ class MainWindow : public QMainWindow {
   private:
     void BuildViews();
     void BuildParameterFrame();
+    void FitOmissionWindow();
     void BuildBallFrame();
     void BuildChartFrame();
     void BuildMenus();

@@ -269,6 +269,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == omissionWindow_ && type == QEvent::KeyRelease) {
         OnOmissionWindowEdited();
     }
+    if (watched == omissionWindow_ && type == QEvent::FontChange) FitOmissionWindow();
     return false;
 }
 

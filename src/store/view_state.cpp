@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <future>
 
 namespace hd {
 namespace {
@@ -15,7 +17,8 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 // Progress is told about once per this many bytes or rows.
 constexpr std::size_t kBytesPerReport = 1 << 20;
-constexpr std::size_t kRowsPerReport = 4096;
+// Rows saved in blocks of this many (about two megabytes of the largest view).
+constexpr std::size_t kRowsPerBlock = 8192;
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
@@ -458,26 +461,58 @@ WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& he
         return WriteResult::Failure(UnreadableFileMessage(path, *reason));
     }
     const std::string unstorable = "文本含有无法保存的字符，文件 " + path.string() + " 未改动";
-    return WriteFileAtomicStreamed(path, [&](const ByteSink& sink) -> std::string {
-        // Rows go out as GBK through one buffer of about a megabyte.
-        std::string buffer;
-        buffer.reserve(2 * kBytesPerReport);
+    // Blocks of rows become GBK on helper threads, two blocks ahead of the one being written,
+    // and go to the file in order: the encoding, the writing and the disk work side by side.
+    struct Block {
+        bool storable = true;
+        std::string bytes;
+    };
+    const auto encode = [&row](std::size_t begin, std::size_t end, std::string bytes) {
+        Block block{true, std::move(bytes)};
+        block.bytes.clear();
         GbkEncoder encoder;
-        if (!encoder.Append(buffer, HeadText(head))) return unstorable;
-        for (std::size_t r = 0; r < rowCount; ++r) {
+        for (std::size_t r = begin; block.storable && r < end; ++r) {
             const SavedRowCells cells = row(r);
-            for (std::size_t f = 0; f < cells.size(); ++f) {
-                if (f) buffer += '|';
-                if (!encoder.Append(buffer, cells[f])) return unstorable;
+            for (std::size_t f = 0; block.storable && f < cells.size(); ++f) {
+                if (f) block.bytes += '|';
+                block.storable = encoder.Append(block.bytes, cells[f]);
             }
-            buffer += kLineEnd;
-            if (buffer.size() >= kBytesPerReport) {
-                if (!sink(buffer)) return {};  // the writer knows why
-                buffer.clear();
-            }
-            if (progress && (r + 1) % kRowsPerReport == 0) progress(r + 1, rowCount);
+            block.bytes += kLineEnd;
         }
-        sink(buffer);
+        return block;
+    };
+    return WriteFileAtomicStreamed(path, [&](const ByteSink& sink) -> std::string {
+        std::string text;
+        if (!GbkEncoder().Append(text, HeadText(head))) return unstorable;
+        if (!sink(text)) return {};  // the writer knows why
+        // The blocks' buffers go round and round: memory once taken is written to again.
+        std::vector<std::string> spare;
+        std::deque<std::future<Block>> ahead;
+        std::size_t next = 0;
+        const auto startNext = [&] {
+            if (next == rowCount) return;
+            const std::size_t end = std::min(rowCount, next + kRowsPerBlock);
+            std::string bytes;
+            if (!spare.empty()) {
+                bytes = std::move(spare.back());
+                spare.pop_back();
+            }
+            ahead.push_back(std::async(std::launch::async, encode, next, end, std::move(bytes)));
+            next = end;
+        };
+        startNext();
+        startNext();
+        std::size_t written = 0;
+        while (!ahead.empty()) {
+            Block block = ahead.front().get();
+            ahead.pop_front();
+            startNext();
+            if (!block.storable) return unstorable;
+            if (!sink(block.bytes)) return {};
+            spare.push_back(std::move(block.bytes));
+            written = std::min(rowCount, written + kRowsPerBlock);
+            if (progress) progress(written, rowCount);
+        }
         return {};
     });
 }

@@ -70,7 +70,8 @@ WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& st
 using SavedRowCells = std::array<std::string_view, 9>;
 using SavedRowSource = std::function<SavedRowCells(std::size_t row)>;
 // The same for rows held elsewhere: `head` gives the panels and slips (its rows are ignored),
-// `row` the cells of rows 0 .. rowCount − 1. Progress counts rows.
+// `row` the cells of rows 0 .. rowCount − 1. `row` is called from helper threads, several at a
+// time, while the caller waits: the rows must not change meanwhile. Progress counts rows.
 WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& head,
                           std::size_t rowCount, const SavedRowSource& row,
                           const ViewStateProgress& progress = {});

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -66,6 +67,19 @@ TEST_F(KeyboardTest, EveryMenuLineHasItsOwnLetter) {
         };
     check(window_->menuBar()->actions(), {});
     check(window_->RightClickMenu()->actions(), QStringLiteral("右击菜单 > "));
+}
+
+TEST_F(KeyboardTest, F10AndAltReachTheMenuBar) {
+    StartActive();
+    // Alt alone puts the keys on the menu bar (the style's hint the menu bar asks).
+    QMenuBar* bar = window_->menuBar();
+    EXPECT_EQ(bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar), 1);
+    QTest::keyClick(window_.get(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        menu->close();
+    }
 }
 
 TEST_F(KeyboardTest, StandardKeysRunTheirCommands) {
