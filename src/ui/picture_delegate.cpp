@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "ui/history_model.h"
 
@@ -34,6 +35,8 @@ void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     cell.palette.setColor(QPalette::Text, Qt::white);
     cell.palette.setColor(QPalette::HighlightedText, Qt::white);
     cell.font.setBold(true);
+    // Two digits that stay within the ball, however small the rows make it.
+    cell.font.setPixelSize(std::max(6, target.height() * 3 / 5));
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
