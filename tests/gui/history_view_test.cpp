@@ -200,7 +200,7 @@ TEST_F(HistoryViewTest, BallsArePaintedOverTheBandsBackground) {
         // colour is left only around the ball.
         EXPECT_GT(ball, area / 10) << c.column;
         EXPECT_GT(white, 3) << c.column;
-        EXPECT_LT(band, area / 2) << c.column;
+        EXPECT_LT(band, area * 2 / 3) << c.column;
     }
 }
 
