@@ -36,11 +36,11 @@ void GuiTest::TearDown() {
     fs::remove_all(appDir_);
 }
 
-app::MainWindow& GuiTest::NewWindow() {
+app::MainWindow& GuiTest::NewWindow(app::Prompts* prompts) {
     window_.reset();
     app::Environment env;
     env.appDir = appDir_;
-    env.prompts = &prompts_;
+    env.prompts = prompts ? prompts : &prompts_;
     env.trayAvailable = [this] { return trayAvailable_; };
     env.openUrl = [this](const QUrl& url) { opened_ << url; };
     window_ = std::make_unique<app::MainWindow>(std::move(env));

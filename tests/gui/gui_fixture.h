@@ -55,8 +55,9 @@ class GuiTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // A new window on the folder; Start() is left to the test.
-    app::MainWindow& NewWindow();
+    // A new window on the folder, answering through `prompts` (the fixture's scripted ones by
+    // default); Start() is left to the test.
+    app::MainWindow& NewWindow(app::Prompts* prompts = nullptr);
     // A started window whose user is already known.
     app::MainWindow& StartedWindow();
     void CloseWindow();

@@ -113,12 +113,7 @@ TEST_F(StopSignalTest, ASecondSignalDismissesTheShutdownsMessageBox) {
     fs::create_directories(In(files::kViewStateFile));
     WriteText(files::kUserFile, "[system]\r\nuser=测试员\r\n");
     ModalInformPrompts prompts;
-    app::Environment env;
-    env.appDir = appDir_;
-    env.prompts = &prompts;
-    env.trayAvailable = [] { return false; };
-    env.openUrl = [](const QUrl&) {};
-    window_ = std::make_unique<app::MainWindow>(std::move(env));
+    NewWindow(&prompts);
     ASSERT_TRUE(window_->Start());
     ASSERT_TRUE(prompts.told.isEmpty());
     CatchSignals();

@@ -284,12 +284,7 @@ class SlowNamePrompts : public app::Prompts {
 
 TEST_F(WindowTest, StartTimeLeavesOutTheNameQuestion) {
     SlowNamePrompts prompts;
-    app::Environment env;
-    env.appDir = appDir_;
-    env.prompts = &prompts;
-    env.trayAvailable = [] { return false; };
-    env.openUrl = [](const QUrl&) {};
-    window_ = std::make_unique<app::MainWindow>(std::move(env));
+    NewWindow(&prompts);
     ASSERT_TRUE(window_->Start());
     EXPECT_TRUE(Find<QLabel>("StatusBar1_1")
                     ->text()
