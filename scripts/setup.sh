@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
-  libcurl4-openssl-dev zlib1g-dev libcli11-dev
+  libcurl4-openssl-dev zlib1g-dev libssl-dev libcli11-dev
   xvfb xauth fonts-wqy-zenhei imagemagick
 )
 
