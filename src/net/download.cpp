@@ -1,0 +1,241 @@
+#include "net/download.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "store/text_codec.h"
+
+namespace hd {
+namespace {
+
+// Status codes of the download component, as BindStatusText knows them.
+constexpr std::uint32_t kInvalidUrl = 0x800C0002;
+constexpr std::uint32_t kCannotConnect = 0x800C0004;
+constexpr std::uint32_t kResourceNotFound = 0x800C0005;
+constexpr std::uint32_t kDownloadFailure = 0x800C0008;
+constexpr std::uint32_t kAuthenticationFailure = 0x800C0009;
+constexpr std::uint32_t kConnectionTimeout = 0x800C000B;
+constexpr std::uint32_t kUnknownProtocol = 0x800C000D;
+constexpr std::uint32_t kSecurityProblem = 0x800C000E;
+constexpr std::uint32_t kRedirectFailed = 0x800C0014;
+
+constexpr long kRedirectLimit = 5;
+
+void InitialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    const DownloadOptions* options = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    bool cancelled = false;
+};
+
+std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer.body.size() + bytes > transfer.options->byteLimit) {
+        transfer.tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+int Progress(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const DownloadOptions& options = *transfer.options;
+    if (options.cancelled && options.cancelled()) {
+        transfer.cancelled = true;
+        return 1;  // aborts the transfer
+    }
+    if (options.progress && done >= 0) {
+        options.progress(static_cast<std::uint64_t>(done),
+                         total > 0 ? static_cast<std::uint64_t>(total) : 0);
+    }
+    return 0;
+}
+
+std::string LimitText(std::size_t bytes) {
+    if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
+    return std::to_string(bytes) + " 字节";
+}
+
+// Our own words for libcurl's failures, with the status code they correspond to.
+std::pair<std::uint32_t, std::string> DescribeCurlFailure(CURLcode code, const Transfer& transfer,
+                                                          const DownloadOptions& options) {
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        return {kDownloadFailure,
+                "文件太大（超过 " + LimitText(options.byteLimit) + "），已拒绝下载"};
+    }
+    switch (code) {
+        case CURLE_URL_MALFORMAT:
+            return {kInvalidUrl, "网址无效"};
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return {kUnknownProtocol, "只能下载 http 或 https 网址"};
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return {kCannotConnect, "找不到服务器（请检查网址和网络连接）"};
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return {kCannotConnect, "找不到代理服务器"};
+        case CURLE_COULDNT_CONNECT:
+            return {kCannotConnect, "无法连接到服务器"};
+        case CURLE_OPERATION_TIMEDOUT:
+            return {kConnectionTimeout,
+                    "服务器响应超时（连接限 " + std::to_string(options.connectTimeoutSeconds) +
+                        " 秒，下载限 " + std::to_string(options.timeLimitSeconds) + " 秒）"};
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return {kSecurityProblem, "服务器的安全证书未通过验证"};
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return {kSecurityProblem, "无法建立安全连接（https）"};
+        case CURLE_TOO_MANY_REDIRECTS:
+            return {kRedirectFailed, "网址转向次数过多"};
+        case CURLE_LOGIN_DENIED:
+            return {kAuthenticationFailure, "服务器拒绝访问"};
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            return {kDownloadFailure, "连接中断，没有收完"};
+        default:
+            return {kDownloadFailure, std::string("下载出错（") + curl_easy_strerror(code) + "）"};
+    }
+}
+
+std::pair<std::uint32_t, std::string> DescribeHttpFailure(long status) {
+    const std::string code = "（HTTP " + std::to_string(status) + "）";
+    // A 3xx arrives here only when the redirect could not be followed (no usable Location).
+    if (status < 400) return {kRedirectFailed, "网址转向失败" + code};
+    if (status == 404 || status == 410) return {kResourceNotFound, "服务器上没有这个网页" + code};
+    if (status == 401 || status == 403 || status == 407) {
+        return {kAuthenticationFailure, "服务器拒绝访问" + code};
+    }
+    if (status >= 500) return {kDownloadFailure, "服务器出错" + code};
+    return {kDownloadFailure, "服务器没有给出网页" + code};
+}
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+}  // namespace
+
+Download 下载网络文件(std::string_view url, const DownloadOptions& options) {
+    InitialiseCurlOnce();
+    Download result;
+    const std::string address(url);
+    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        result.statusCode = kDownloadFailure;
+        result.message = "下载 " + address + " 失败：网络组件无法启动";
+        return result;
+    }
+    // Caches between us and the server are told to fetch afresh too.
+    curl_slist* raw = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    raw = curl_slist_append(raw, "Pragma: no-cache");
+    HeaderList headers(raw, &curl_slist_free_all);
+
+    Transfer transfer;
+    transfer.options = &options;
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect may not step down from https to http.
+    const bool secure = address.size() >= 8 && curl_strnequal(address.c_str(), "https://", 8);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kRedirectLimit);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, options.timeLimitSeconds);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.byteLimit));
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "hd15x5");
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    if (transfer.cancelled || code == CURLE_ABORTED_BY_CALLBACK) {
+        result.outcome = DownloadOutcome::Cancelled;
+        return result;
+    }
+    std::pair<std::uint32_t, std::string> failure;
+    if (code != CURLE_OK) {
+        failure = DescribeCurlFailure(code, transfer, options);
+    } else if (result.httpStatus >= 300) {
+        failure = DescribeHttpFailure(result.httpStatus);
+    } else {
+        result.outcome = DownloadOutcome::Done;
+        result.body = std::move(transfer.body);
+        return result;
+    }
+    result.statusCode = failure.first;
+    result.message = "下载 " + address + " 失败：" + failure.second;
+    return result;
+}
+
+Download DownloadToFile(std::string_view url, const std::filesystem::path& file,
+                        const DownloadOptions& options) {
+    Download result = 下载网络文件(url, options);
+    if (!result.ok()) return result;
+    const WriteResult written = WriteFileAtomic(file, result.body);
+    if (!written) {
+        result.outcome = DownloadOutcome::Failed;
+        result.statusCode = kDownloadFailure;
+        result.message = written.error;
+        result.body.clear();
+    }
+    return result;
+}
+
+std::string BindStatusText(std::uint32_t code) {
+    static constexpr std::array<std::pair<std::uint32_t, std::string_view>, 23> kTexts{{
+        {0x800C0002, "Invalid URL."},
+        {0x800C0003, "No Session."},
+        {0x800C0004, "Cannot Connect"},
+        {0x800C0005, "Resource Not Found."},
+        {0x800C0006, "File Not Found."},
+        {0x800C0007, "Data Not Available."},
+        {0x800C0008, "Download Failure."},
+        {0x800C0009, "Authentication Failure."},
+        {0x800C000A, "No Valid Media."},
+        {0x800C000B, "Connection Timeout."},
+        {0x800C000C, "Invalid Request."},
+        {0x800C000D, "Unknown Protocol."},
+        {0x800C000E, "Security Problem."},
+        {0x800C000F, "Cannot Load Data."},
+        {0x800C0010, "Cannot Instantiate Object."},
+        {0x800C0011, "Default Action."},
+        {0x800C0013, "QueryOption Unknown."},
+        {0x800C0014, "Redirect Failed."},
+        {0x800C0015, "Redirect To Dir."},
+        {0x800C0016, "Cannot Lock Request."},
+        {0x800C0100, "Code Download Declined."},
+        {0x800C0200, "Result Dispatched."},
+        {0x800C0300, "Cannot Replace SFP File."},
+    }};
+    for (const auto& [known, text] : kTexts) {
+        if (known == code) return std::string(text);
+    }
+    return "Unknown.";
+}
+
+}  // namespace hd

@@ -1,0 +1,155 @@
+#include "net/download.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "store/text_codec.h"
+#include "test_support/loopback_server.h"
+#include "test_support/scratch_folder.h"
+
+namespace hd {
+namespace {
+
+using ::testing::HasSubstr;
+using testing_support::CannedResponse;
+using testing_support::LoopbackServer;
+using testing_support::ScratchFolder;
+
+TEST(Download, FetchesIntoMemoryWithProgressAndWithoutCache) {
+    LoopbackServer server;
+    const std::string page(100000, 'x');
+    server.Serve("/page?year=2026", CannedResponse::Page(page));
+    std::uint64_t lastDone = 0;
+    std::uint64_t lastTotal = 0;
+    DownloadOptions options;
+    options.progress = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    };
+    const Download got = 下载网络文件(server.Url("/page?year=2026"), options);
+    ASSERT_TRUE(got.ok()) << got.message;
+    EXPECT_EQ(got.body, page);
+    EXPECT_EQ(got.httpStatus, 200);
+    EXPECT_EQ(lastDone, page.size());
+    EXPECT_EQ(lastTotal, page.size());
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("Cache-Control"), "no-cache");
+}
+
+TEST(Download, FollowsAFewRedirectsButNotALoop) {
+    LoopbackServer server;
+    server.Serve("/old", CannedResponse::Redirect("/new"));
+    server.Serve("/new", CannedResponse::Page("moved here"));
+    server.Serve("/loop", CannedResponse::Redirect("/loop"));
+    const Download moved = 下载网络文件(server.Url("/old"));
+    ASSERT_TRUE(moved.ok()) << moved.message;
+    EXPECT_EQ(moved.body, "moved here");
+
+    const Download loop = 下载网络文件(server.Url("/loop"));
+    EXPECT_EQ(loop.outcome, DownloadOutcome::Failed);
+    EXPECT_THAT(loop.message, HasSubstr("网址转向次数过多"));
+    EXPECT_EQ(BindStatusText(loop.statusCode), "Redirect Failed.");
+    EXPECT_LE(server.Requests().size(), 1u + 1u + 6u);
+}
+
+TEST(Download, FailuresGiveAClearMessageAndStatusAndNoBody) {
+    LoopbackServer server;
+    server.Serve("/error", {500, "oops", {}, {}});
+    server.Serve("/stall", {200, std::string(1000, 'x'), {}, 10});
+    const std::string closed =
+        "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort()) + "/";
+    const std::string https = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
+    struct Case {
+        std::string url;
+        std::string message;
+        std::string statusText;
+    } cases[] = {
+        {server.Url("/missing"), "服务器上没有这个网页（HTTP 404）", "Resource Not Found."},
+        {server.Url("/error"), "服务器出错（HTTP 500）", "Download Failure."},
+        {server.Url("/stall"), "服务器响应超时", "Connection Timeout."},
+        {closed, "无法连接到服务器", "Cannot Connect"},
+        {https, "无法建立安全连接", "Security Problem."},
+        {"file:///etc/passwd", "只能下载 http 或 https 网址", "Unknown Protocol."},
+        {"ftp://127.0.0.1/", "只能下载 http 或 https 网址", "Unknown Protocol."},
+    };
+    DownloadOptions options;
+    options.timeLimitSeconds = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const Download got = 下载网络文件(c.url, options);
+        EXPECT_EQ(got.outcome, DownloadOutcome::Failed);
+        EXPECT_THAT(got.message, HasSubstr("下载 " + c.url + " 失败："));
+        EXPECT_THAT(got.message, HasSubstr(c.message));
+        EXPECT_EQ(BindStatusText(got.statusCode), c.statusText);
+        EXPECT_TRUE(got.body.empty());
+    }
+}
+
+TEST(Download, RefusesABodyOverTheLimit) {
+    LoopbackServer server;
+    server.Serve("/exact", CannedResponse::Page(std::string(kDownloadByteLimit, 'a')));
+    server.Serve("/large", CannedResponse::Page(std::string(kDownloadByteLimit + 1, 'a')));
+    EXPECT_TRUE(下载网络文件(server.Url("/exact")).ok());
+    const Download large = 下载网络文件(server.Url("/large"));
+    EXPECT_EQ(large.outcome, DownloadOutcome::Failed);
+    EXPECT_THAT(large.message, HasSubstr("文件太大（超过 16 MB），已拒绝下载"));
+    EXPECT_TRUE(large.body.empty());
+
+    // A smaller limit holds just the same.
+    DownloadOptions small;
+    small.byteLimit = 1000;
+    server.Serve("/small", CannedResponse::Page(std::string(999, 'a')));
+    EXPECT_TRUE(下载网络文件(server.Url("/small"), small).ok());
+    server.Serve("/small", CannedResponse::Page(std::string(1001, 'a')));
+    EXPECT_THAT(下载网络文件(server.Url("/small"), small).message, HasSubstr("超过 1000 字节"));
+}
+
+TEST(Download, CancelStopsAStalledDownload) {
+    LoopbackServer server;
+    server.Serve("/stall", {200, std::string(50000, 'x'), {}, 20000});
+    std::atomic<bool> stop{false};
+    DownloadOptions options;
+    options.progress = [&](std::uint64_t done, std::uint64_t total) {
+        if (done > 0) {
+            EXPECT_EQ(total, 50000u);
+        }
+        if (done == 20000) stop = true;  // the user presses Cancel once the bytes stop coming
+    };
+    options.cancelled = [&] { return stop.load(); };
+    const Download got = 下载网络文件(server.Url("/stall"), options);
+    EXPECT_EQ(got.outcome, DownloadOutcome::Cancelled);
+    EXPECT_TRUE(got.body.empty());
+    EXPECT_TRUE(got.message.empty());
+}
+
+TEST(Download, ToFileWritesWholeFilesAndKeepsTheOldOneOnFailure) {
+    ScratchFolder folder;
+    LoopbackServer server;
+    server.Serve("/file", CannedResponse::Page("new content"));
+    const auto target = folder / "temp.txt";
+    ASSERT_TRUE(DownloadToFile(server.Url("/file"), target).ok());
+    EXPECT_EQ(ReadFileBytes(target), "new content");
+
+    ASSERT_TRUE(WriteFileAtomic(target, "old content"));
+    EXPECT_FALSE(DownloadToFile(server.Url("/missing"), target).ok());
+    EXPECT_EQ(ReadFileBytes(target), "old content");
+
+    const Download unwritable = DownloadToFile(server.Url("/file"), folder / "no" / "x.txt");
+    EXPECT_EQ(unwritable.outcome, DownloadOutcome::Failed);
+    EXPECT_FALSE(unwritable.message.empty());
+}
+
+TEST(Download, BindStatusTextKnowsTheComponentsCodes) {
+    EXPECT_EQ(BindStatusText(0x800C0004), "Cannot Connect");
+    EXPECT_EQ(BindStatusText(0x800C0002), "Invalid URL.");
+    EXPECT_EQ(BindStatusText(0x800C0300), "Cannot Replace SFP File.");
+    EXPECT_EQ(BindStatusText(0x800C0012), "Unknown.");
+    EXPECT_EQ(BindStatusText(0), "Unknown.");
+}
+
+}  // namespace
+}  // namespace hd
