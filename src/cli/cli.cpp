@@ -53,6 +53,10 @@ constexpr const char* kSlipAbout =
     "write the complete slip of one condition row (--form, --item), or the own-pick\n"
     "slip of a ball-panel pick (--own), and print its path; the name joins the\n"
     "slip list the window shows (line 3 of data/hd15x5/data)";
+constexpr const char* kChartAbout =
+    "print the trend chart of a legend as the window draws it: 出现次数, 最大遗漏,\n"
+    "平均遗漏 and 当前遗漏 on the first line, then one point per line, \"x y\" in\n"
+    "twips inside the drawing frame, the first point first";
 
 // ---- value checks -------------------------------------------------------------------------
 
@@ -227,6 +231,14 @@ void DeclareSlip(CLI::App& command, SlipOptions& options) {
     });
 }
 
+void DeclareChart(CLI::App& command, ChartOptions& options) {
+    command
+        .add_option("--legend", options.legend,
+                    "the row's 出现图例: runs of misses joined by \"★\" (\"\" for a run of 0)")
+        ->type_name("L")
+        ->required();
+}
+
 // ---- the command table ---------------------------------------------------------------------
 
 using Body = std::function<int(std::ostream& out, std::ostream& err)>;
@@ -285,6 +297,7 @@ void AddCommands(Commands& commands) {
     commands.Add<AddOptions>("add", kAddAbout, DeclareAdd, Add);
     commands.Add<MatchOptions>("match", kMatchAbout, DeclareMatch, Match);
     commands.Add<SlipOptions>("slip", kSlipAbout, DeclareSlip, Slip);
+    commands.Add<ChartOptions>("chart", kChartAbout, DeclareChart, Chart);
 }
 
 // "hd15x5-cli help [COMMAND]" says what --help says.

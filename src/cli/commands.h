@@ -53,6 +53,11 @@ struct SlipOptions : FolderOptions {
     std::vector<std::string> own;  // empty, or the banker list and the drag list
 };
 
+// The trend chart of a legend, as the window draws it for a row.
+struct ChartOptions : FolderOptions {
+    std::string legend;
+};
+
 // Each returns an exit status of cli.h; what it did goes to out, what went wrong to err.
 int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err);
 int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err);
@@ -60,5 +65,6 @@ int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err);
 int Add(const AddOptions& options, std::ostream& out, std::ostream& err);
 int Match(const MatchOptions& options, std::ostream& out, std::ostream& err);
 int Slip(const SlipOptions& options, std::ostream& out, std::ostream& err);
+int Chart(const ChartOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace hd::cli

@@ -3,11 +3,15 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "stats/statistics_row.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/text_codec.h"
@@ -402,6 +406,44 @@ TEST_F(CliTest, SlipWritesTheRowsSlipAndTheOwnPickSlip) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(slips),
                             std::filesystem::directory_iterator()),
               4);  // the three slips and the view-state file, nothing else
+}
+
+// The chart's geometry from outside: a fixed legend to the twip, and the rows of a real run,
+// whose figures must agree with the row's own fields.
+TEST_F(CliTest, ChartPrintsTheFiguresAndPointsOfALegend) {
+    const auto small = Cli("chart --legend '2★★3★2'");
+    ASSERT_EQ(small.status, 0) << small.out;
+    EXPECT_EQ(small.out, "3 3 2 2\n150 2533\n300 5800\n450 900\n600 2533\n");
+    EXPECT_EQ(Cli("chart --legend ''").out, "0 0 0 0\n150 5800\n");
+
+    ASSERT_EQ(Cli(Dir() + " sample --draws 600 --seed 7").status, 0);
+    ASSERT_EQ(Cli(Dir() + " stats --n 2 --no-cache").status, 0);
+    std::istringstream summary(ReadTextFile(files::In(dir_, files::kSummaryFile)));
+    int rows = 0;
+    for (std::string line; rows < 30 && std::getline(summary, line); ++rows) {
+        const StatisticsRow row = SplitRow(line.substr(0, line.size() - 1));  // less the CR
+        const auto chart = Cli("chart --legend '" + row.legend + "'");
+        ASSERT_EQ(chart.status, 0) << row.legend << "\n" << chart.out;
+        std::istringstream printed(chart.out);
+        long long appearances = 0, longest = 0, average = 0, current = 0;
+        printed >> appearances >> longest >> average >> current;
+        EXPECT_EQ(std::to_string(appearances), row.occurrences) << line;
+        EXPECT_EQ(std::to_string(current), row.currentOmission) << line;
+        std::vector<std::pair<long long, long long>> points;
+        for (long long x = 0, y = 0; printed >> x >> y;) points.emplace_back(x, y);
+        ASSERT_EQ(points.size(), static_cast<std::size_t>(appearances + 1)) << line;
+        EXPECT_EQ(points.back().first, appearances > 85 ? 13150 : 150 * (appearances + 1));
+        const double f = longest == 0 ? 0.0 : 4900.0 / static_cast<double>(longest);
+        EXPECT_EQ(points.back().second, std::llround(5800 - static_cast<double>(current) * f))
+            << line;
+    }
+    EXPECT_EQ(rows, 30);
+
+    const auto bad = Cli("chart --legend '2★a★3'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("出现图例只能由遗漏次数和“★”组成，第2段是“a”"), std::string::npos)
+        << bad.out;
+    EXPECT_EQ(Cli("chart").status, 2);
 }
 
 }  // namespace
