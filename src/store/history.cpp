@@ -217,9 +217,17 @@ ManualEntry CheckManualEntry(std::string_view answer, const History& history) {
 }
 
 WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw) {
-    const std::string year = draw.PeriodText().substr(0, 4);
+    return AppendDrawsToStore(storePath, std::span<const Draw>(&draw, 1));
+}
+
+WriteResult AppendDrawsToStore(const std::filesystem::path& storePath,
+                               std::span<const Draw> draws) {
+    if (draws.empty()) return {};
+    const std::string year = draws.front().PeriodText().substr(0, 4);
     std::string digits;
-    for (auto b : draw.balls) digits += TwoDigits(b);
+    for (const Draw& draw : draws) {
+        for (auto b : draw.balls) digits += TwoDigits(b);
+    }
     const FileRead current = ReadTextFileChecked(storePath);
     if (current.unreadable()) {
         return WriteResult::Failure(UnreadableStoreMessage(storePath, current.error));

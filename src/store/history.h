@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,5 +85,7 @@ std::optional<std::string> AppendBlocker(std::string_view year, std::string_view
 // atomically. A failed write leaves the store as it was and is reported; so is a store that
 // cannot be read or a year that ends in a malformed draw (nothing is written then).
 WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw);
+// The same for several draws of one year, in order, in one rewrite.
+WriteResult AppendDrawsToStore(const std::filesystem::path& storePath, std::span<const Draw> draws);
 
 }  // namespace hd
