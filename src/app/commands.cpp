@@ -9,20 +9,16 @@ using C = Command;
 
 // Commands whose modules have not arrived yet. When one lands, its line goes.
 constexpr Command kNotYetAvailable[] = {
-    C::UpdateResults,         // results update
-    C::Verify,                // verification
-    C::MakeSlips,             // ticket generation
-    C::SelectAllSlips,        // slip list
-    C::InvertSlips,           // slip list
-    C::ClearUnselectedSlips,  // slip list
-    C::OptimiseSlips,         // slip optimisation
-    C::PrizeCheck,            // prize check
-    C::VisitSite,             // web links
-    C::OnlineUpgrade,         // online upgrade
-    C::PickAllBalls,          // ball panel
-    C::InvertBalls,           // ball panel
-    C::AddBallRow,            // ball panel
-    C::SortBalls,             // ball panel
+    C::UpdateResults,  // results update
+    C::Verify,         // verification
+    C::OptimiseSlips,  // slip optimisation
+    C::PrizeCheck,     // prize check
+    C::VisitSite,      // web links
+    C::OnlineUpgrade,  // online upgrade
+    C::PickAllBalls,   // ball panel
+    C::InvertBalls,    // ball panel
+    C::AddBallRow,     // ball panel
+    C::SortBalls,      // ball panel
 };
 
 constexpr MenuLine kSeparator{"-", std::nullopt};

@@ -26,6 +26,7 @@
 #include "app/app_icon.h"
 #include "app/history_controller.h"
 #include "app/prompts.h"
+#include "app/slip_controller.h"
 #include "app/sound_cues.h"
 #include "app/statistics_controller.h"
 #include "app/view_panels.h"
@@ -161,6 +162,14 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         {formList_, statsModel_, progress_, panels_[0], viewPanels_, omissionWindow_}, this);
     connect(formList_, &ui::FormList::formRequested, statistics_,
             &StatisticsController::ShowFormDetail);
+    slips_ = new SlipController(
+        workspace_, *port_, *job_, {slipList_, slipView_, progress_, panels_[0]},
+        {[this]() -> const std::vector<StatisticsRow>& { return statsModel_->Rows(); },
+         [this]() -> std::optional<OwnPick> {
+             if (!showBallPanel_->isChecked()) return std::nullopt;
+             return OwnPickFromPanel(ballPanel_->State());
+         }},
+        this);
     // Any other rows on the grid replace a saved view that is still being read.
     connect(statsModel_, &ui::StatisticsModel::rowsReplaced, this, [this] {
         if (viewLoading_) viewReplaced_ = true;
@@ -671,12 +680,20 @@ void MainWindow::Execute(Command command) {
             SelectRows(command);
             return;
         // The commands of modules still to come; IsAvailable keeps them from getting here.
+        case Command::MakeSlips:
+            slips_->MakeSlips();
+            return;
+        case Command::SelectAllSlips:
+            slips_->TickAll();
+            return;
+        case Command::InvertSlips:
+            slips_->InvertTicks();
+            return;
+        case Command::ClearUnselectedSlips:
+            slips_->ClearUnticked();
+            return;
         case Command::UpdateResults:
         case Command::Verify:
-        case Command::MakeSlips:
-        case Command::SelectAllSlips:
-        case Command::InvertSlips:
-        case Command::ClearUnselectedSlips:
         case Command::OptimiseSlips:
         case Command::PrizeCheck:
         case Command::VisitSite:

@@ -53,6 +53,7 @@ class Prompts;
 class SoundCues;
 class HistoryController;
 class StatisticsController;
+class SlipController;
 class ViewPanels;
 class WindowPort;
 
@@ -188,6 +189,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPort> port_;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
+    SlipController* slips_ = nullptr;
     bool built_ = false;          // every view exists: events may be looked at
     bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped
     bool started_ = false;

@@ -25,6 +25,7 @@
 #include "app/history_controller.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "app/slip_controller.h"
 #include "app/statistics_controller.h"
 #include "forms/random_orderings.h"
 #include "store/file_names.h"
@@ -264,6 +265,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         rightMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
+    }
+    if (watched == slipList_->viewport() && type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Once the list has taken the release itself (its tick and current item).
+        QMetaObject::invokeMethod(
+            this, [this] { slips_->OnListClicked(slipList_->currentRow()); }, Qt::QueuedConnection);
+        return false;
     }
     if (watched == untippedButton_ && type == QEvent::ToolTip) return true;
     if (watched == omissionWindow_ && type == QEvent::KeyRelease) {

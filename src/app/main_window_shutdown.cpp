@@ -47,9 +47,7 @@ ViewState MainWindow::CollectViewHead() const {
     ViewState view;
     view.cutoffText = panels_[1]->text().toStdString();
     view.formText = panels_[2]->text().toStdString();
-    for (int i = 0; i < slipList_->count(); ++i) {
-        view.slipNames.push_back(slipList_->item(i)->text().toStdString());
-    }
+    view.slipNames = workspace_.slips.Names();
     return view;
 }
 

@@ -14,6 +14,7 @@
 #include "app/history_controller.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "app/slip_controller.h"
 #include "app/sound_cues.h"
 #include "app/statistics_controller.h"
 #include "app/view_panels.h"
@@ -155,12 +156,8 @@ void MainWindow::LoadData(const StartSettings& settings) {
 }
 
 void MainWindow::ShowSlipNames(const std::vector<std::string>& names) {
-    slipList_->clear();
-    for (const auto& name : names) {
-        auto* item = new QListWidgetItem(Q(name), slipList_);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    workspace_.slips = SlipListFromNames(names);
+    slips_->ShowList();
 }
 
 void MainWindow::ShowView(const ViewState& view) {

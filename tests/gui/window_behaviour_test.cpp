@@ -192,7 +192,10 @@ TEST_F(WindowTest, MenusToolbarAndRightClickMenuAreComplete) {
 
     // Every command that is not yet built is off and answers nothing; "参数" shows the
     // parameter frame.
-    for (int i : {1, 3, 5, 10, 12, 13, 14, 15, 16}) buttons[i]->trigger();
+    for (int i : {1, 3, 5, 10, 12, 13, 14, 15, 16}) {
+        const auto command = static_cast<app::Command>(buttons[i]->data().toInt());
+        if (i == 3 || !app::IsAvailable(command)) buttons[i]->trigger();
+    }
     EXPECT_TRUE(Find<QWidget>("Frame1")->isVisible());
     EXPECT_TRUE(prompts_.told.isEmpty());
     EXPECT_TRUE(window_->isVisible());
@@ -212,7 +215,6 @@ TEST_F(WindowTest, CommandsNotYetBuiltAreOffAndSaySo) {
     };
     for (QAction* title : window_->menuBar()->actions()) collect(title->menu());
     collect(window_->RightClickMenu());
-    int off = 0;
     for (QAction* action : actions) {
         if (!action->data().isValid()) continue;
         const auto command = static_cast<app::Command>(action->data().toInt());
@@ -220,14 +222,14 @@ TEST_F(WindowTest, CommandsNotYetBuiltAreOffAndSaySo) {
         EXPECT_EQ(action->isEnabled(), available) << action->text().toStdString();
         EXPECT_EQ(action->toolTip().contains(QStringLiteral("尚未提供")), !available)
             << action->text().toStdString();
-        off += !available;
     }
-    EXPECT_GT(off, 20);  // the updates, slips, checks and links on all three
     // The toolbar keeps its own tooltip in front: "更新开奖数据（此功能尚未提供）".
     EXPECT_TRUE(actions[1]->toolTip().startsWith(QStringLiteral("更新开奖数据")));
-    for (const char* button : {"Command4_0", "Command4_1", "Command4_2", "Command5"}) {
-        EXPECT_FALSE(Find<QPushButton>(button)->isEnabled()) << button;
-        EXPECT_TRUE(Find<QPushButton>(button)->toolTip().contains(QStringLiteral("尚未提供")));
+    for (const auto& [button, command] : app::BallPanelButtons()) {
+        const bool available = app::IsAvailable(command);
+        EXPECT_EQ(Find<QPushButton>(button)->isEnabled(), available) << button;
+        EXPECT_EQ(Find<QPushButton>(button)->toolTip().contains(QStringLiteral("尚未提供")),
+                  !available);
     }
 }
 

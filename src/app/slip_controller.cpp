@@ -1,0 +1,162 @@
+#include "app/slip_controller.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <memory>
+
+#include "app/statistics_controller.h"
+#include "ui/background_job.h"
+#include "ui/look.h"
+#include "workspace/slips.h"
+
+namespace hd::app {
+
+using ui::Q;
+
+namespace {
+
+// The view's text positions count UTF-16 units; the core's count characters.
+std::vector<int> Utf16Offsets(const QString& text) {
+    std::vector<int> offsets;
+    offsets.reserve(static_cast<std::size_t>(text.size()) + 1);
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
+        offsets.push_back(i);
+    }
+    offsets.push_back(static_cast<int>(text.size()));
+    return offsets;
+}
+
+void ShowSlipView(QTextEdit& edit, const SlipView& slip) {
+    const QString text = Q(slip.text);
+    edit.setPlainText(text);
+    const std::vector<int> at = Utf16Offsets(text);
+    const std::size_t characters = at.size() - 1;
+    QTextCursor cursor(edit.document());
+    for (const ColouredRange& range : slip.ranges) {
+        const std::size_t start = std::min(range.start, characters);
+        const std::size_t end = std::min(start + range.length, characters);
+        cursor.setPosition(at[start]);
+        cursor.setPosition(at[end], QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(ui::ColorFromBgr(range.colour));
+        if (range.pointSize > 0) format.setFontPointSize(range.pointSize);
+        cursor.mergeCharFormat(format);
+    }
+    edit.moveCursor(QTextCursor::Start);
+}
+
+}  // namespace
+
+SlipController::SlipController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
+                               SlipViews views, SlipSources sources, QObject* parent)
+    : QObject(parent),
+      workspace_(workspace),
+      port_(port),
+      job_(job),
+      views_(views),
+      sources_(std::move(sources)) {
+    connect(views_.list, &QListWidget::itemChanged, this, &SlipController::OnItemChanged);
+}
+
+void SlipController::ShowList() {
+    showingList_ = true;
+    views_.list->clear();
+    for (const SlipEntry& entry : workspace_.slips.entries) {
+        auto* item = new QListWidgetItem(Q(entry.name), views_.list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    const int current = workspace_.slips.current;
+    if (current >= 0 && current < views_.list->count()) {
+        views_.list->setCurrentRow(current);
+        views_.list->scrollToItem(views_.list->item(current));
+    }
+    showingList_ = false;
+}
+
+void SlipController::OnItemChanged(QListWidgetItem* item) {
+    if (showingList_) return;
+    const int row = views_.list->row(item);
+    auto& entries = workspace_.slips.entries;
+    if (row < 0 || static_cast<std::size_t>(row) >= entries.size()) return;
+    entries[static_cast<std::size_t>(row)].ticked = item->checkState() == Qt::Checked;
+}
+
+void SlipController::OnListClicked(int row) {
+    if (row < 0 || row >= static_cast<int>(workspace_.slips.entries.size())) return;
+    workspace_.slips.current = row;
+    ShowCurrent();
+}
+
+void SlipController::ShowCurrent() {
+    if (const auto slip = ShowCurrentSlip(workspace_, port_)) {
+        ShowSlipView(*views_.view, *slip);
+    }
+}
+
+void SlipController::ShowHint() {
+    views_.view->setPlainText(Q(kSlipViewHint));
+}
+
+void SlipController::TickAll() {
+    TickAllSlips(workspace_.slips);
+    ShowList();
+    ShowHint();
+}
+
+void SlipController::InvertTicks() {
+    InvertSlipTicks(workspace_.slips);
+    ShowList();
+    ShowHint();
+}
+
+void SlipController::ClearUnticked() {
+    ClearUntickedSlipsCommand(workspace_, port_);
+    ShowList();
+    ShowHint();
+}
+
+void SlipController::ShowProgress(std::size_t done, std::size_t total) {
+    if (total == 0) return;
+    views_.progress->setRange(0, static_cast<int>(total));
+    views_.progress->setValue(static_cast<int>(std::min(done, total)));
+}
+
+void SlipController::ReportFailure(const std::string& reason) {
+    CompleteProgress(views_.progress);
+    port_.PlayCue("error");
+    port_.Inform("操作未能完成：" + reason);
+}
+
+void SlipController::MakeSlips() {
+    if (job_.Blocking()) return;
+    const auto request =
+        PrepareSlips(workspace_, port_, sources_.rows(),
+                     sources_.ownPick ? sources_.ownPick() : std::optional<OwnPick>());
+    if (!request) return;
+    views_.progress->setRange(0, static_cast<int>(std::max<std::size_t>(request->rowCount, 1)));
+    views_.progress->setValue(0);
+
+    // The worker writes the files from the request's own copies; the list and the messages
+    // follow on this thread.
+    job_.Start(
+        [this, request = *request](const ui::BackgroundJob::Progress& progress,
+                                   const JobControl& control) {
+            auto outcome = std::make_shared<SlipOutcome>(ExecuteSlips(request, progress, &control));
+            return [this, request, outcome] {
+                CompleteProgress(views_.progress);
+                const std::string status = FinishSlips(workspace_, request, *outcome, port_);
+                views_.elapsed->setText(Q(status));
+                ShowList();
+            };
+        },
+        {[this](std::size_t done, std::size_t total) { ShowProgress(done, total); },
+         [this](const std::string& reason) { ReportFailure(reason); },
+         [this] { CompleteProgress(views_.progress); }});
+}
+
+}  // namespace hd::app

@@ -1,0 +1,77 @@
+// The slips in the window: 根据选定条件制作完全投单 (made on the background job, like a
+// statistics run), the slip list Listtzd with its check boxes and bulk commands, and the slip
+// view tzh. The workspace's SlipList is the list's truth; the widget shows it and hands the
+// user's ticks and clicks back.
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "stats/statistics_row.h"
+#include "tickets/own_pick.h"
+#include "workspace/workspace.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QTextEdit;
+
+namespace hd::ui {
+class BackgroundJob;
+}
+
+namespace hd::app {
+
+struct SlipViews {
+    QListWidget* list = nullptr;  // Listtzd
+    QTextEdit* view = nullptr;    // tzh
+    QProgressBar* progress = nullptr;
+    QLabel* elapsed = nullptr;  // status panel 1
+};
+
+struct SlipSources {
+    // The statistics grid's rows, ticks included.
+    std::function<const std::vector<StatisticsRow>&()> rows;
+    // The ball panel's pick while the panel is shown, nullopt while it is hidden.
+    std::function<std::optional<OwnPick>()> ownPick;
+};
+
+class SlipController : public QObject {
+    Q_OBJECT
+  public:
+    SlipController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job, SlipViews views,
+                   SlipSources sources, QObject* parent = nullptr);
+
+    // 根据选定条件制作完全投单 / 生成投单.
+    void MakeSlips();
+    // 全选, 反选 and 清除未选 of the slip list; the view shows its hint afterwards.
+    void TickAll();
+    void InvertTicks();
+    void ClearUnticked();
+
+    // The list widget made afresh from the workspace's list (after a command changed it).
+    void ShowList();
+    // The current slip in the view, coloured, with cue "ok"; the hint when there is none.
+    void ShowCurrent();
+    void ShowHint();
+    // A left click on the list made `row` current.
+    void OnListClicked(int row);
+
+  private:
+    void OnItemChanged(QListWidgetItem* item);
+    void ShowProgress(std::size_t done, std::size_t total);
+    void ReportFailure(const std::string& reason);
+
+    Workspace& workspace_;
+    UserPort& port_;
+    ui::BackgroundJob& job_;
+    SlipViews views_;
+    SlipSources sources_;
+    bool showingList_ = false;  // the widget is being filled: its changes are not the user's
+};
+
+}  // namespace hd::app
