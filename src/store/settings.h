@@ -21,6 +21,10 @@ inline constexpr std::string_view kSortByValue = "按球值排序";
 inline constexpr std::string_view kChartHostKey = "fbt";
 inline constexpr std::string_view kChartPagePath = "/plot/sh15x5-hmfb.html";
 
+// Address of the maker's web site (scheme and host) for 访问网站 and 在线升级, in section "s".
+// Empty until the user sets it; nothing is opened or fetched then.
+inline constexpr std::string_view kSiteAddressKey = "wz";
+
 // Site of the yearly results pages for 更新数据 (a host, taken as https, or scheme and host), in
 // section "s". Empty until the user sets it; nothing is fetched then.
 inline constexpr std::string_view kResultsHostKey = "kj";

@@ -1,0 +1,137 @@
+// Update run as the upgrade runs it, on a temporary program folder: it waits for the program
+// that started it, swaps the new program in, keeps the old one, and starts the new one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "store/text_codec.h"
+#include "test_support/scratch_folder.h"
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a shell command line, its output and that of everything it started joined.
+Outcome Shell(const std::string& command) {
+    Outcome outcome;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer;
+    while (const auto read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        outcome.out.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+const std::string kOldProgram = "#!/bin/sh\necho old\n";
+// The new program says it ran, with its arguments, in a file beside itself.
+const std::string kNewProgram = "#!/bin/sh\necho \"new $*\" > \"$(dirname \"$0\")/started\"\n";
+
+class UpdaterTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteFileAtomic(program_, kOldProgram));
+        fs::permissions(program_, fs::perms::owner_all);
+    }
+    // The updater started by a program (a shell) that ends a moment later, as the window does.
+    Outcome RunFromAProgramThatEnds(const std::string& arguments) {
+        return Shell("sh -c '\"" + std::string(HD_UPDATER_PATH) + "\" --wait $$ " + arguments +
+                     " & sleep 0.3'");
+    }
+
+    testing_support::ScratchFolder folder_{"hd_updater"};
+    const fs::path program_ = folder_ / "hd15x5";
+    const fs::path newProgram_ = folder_ / "hd15x5bak";
+};
+
+TEST_F(UpdaterTest, SwapsInTheNewProgramKeepsTheOldAndStartsIt) {
+    ASSERT_TRUE(WriteFileAtomic(newProgram_, kNewProgram));  // no run bit: the updater gives it
+    const Outcome outcome =
+        RunFromAProgramThatEnds("\"" + program_.string() + "\" -- --appdir /data");
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_NE(outcome.out.find("已更新"), std::string::npos) << outcome.out;
+
+    EXPECT_EQ(ReadFileBytes(program_), kNewProgram);
+    EXPECT_EQ(ReadFileBytes(folder_ / "hd15x5.old"), kOldProgram);
+    EXPECT_FALSE(fs::exists(newProgram_));
+    struct stat info {};
+    ASSERT_EQ(::stat(program_.c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IXUSR);
+
+    // The new program runs on its own; the bound only keeps a broken start from hanging.
+    const fs::path started = folder_ / "started";
+    for (int i = 0; i < 100 && ReadTextFile(started).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(ReadTextFile(started), "new --appdir /data\n");
+}
+
+TEST_F(UpdaterTest, AFailureLeavesTheOldProgram) {
+    struct Case {
+        const char* what;
+        void (*prepare)(const fs::path& program, const fs::path& newProgram);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no new program", [](const fs::path&, const fs::path&) {}, "没有找到新版程序"},
+        {"the new program is a folder",
+         [](const fs::path&, const fs::path& newProgram) { fs::create_directory(newProgram); },
+         "没有找到新版程序"},
+        // A rename over a folder that holds something fails.
+        {"the rename fails",
+         [](const fs::path& program, const fs::path& newProgram) {
+             ASSERT_TRUE(WriteFileAtomic(newProgram, kNewProgram));
+             fs::remove(program);
+             fs::create_directories(program / "inside");
+         },
+         "不能用"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(program_);
+        fs::remove_all(newProgram_);
+        ASSERT_TRUE(WriteFileAtomic(program_, kOldProgram));
+        c.prepare(program_, newProgram_);
+        const bool programIsFile = fs::is_regular_file(program_);
+        const Outcome outcome = Shell(std::string(HD_UPDATER_PATH) + " " + Quoted(program_));
+        EXPECT_EQ(outcome.status, 1) << outcome.out;
+        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find("原程序保持不变"), std::string::npos) << outcome.out;
+        if (programIsFile) {
+            EXPECT_EQ(ReadFileBytes(program_), kOldProgram);
+        } else {
+            EXPECT_TRUE(fs::is_directory(program_ / "inside"));
+        }
+        EXPECT_FALSE(fs::exists(folder_ / "started"));
+    }
+}
+
+TEST(UpdaterArguments, NonsenseIsRefused) {
+    for (const char* arguments : {"", "--wait", "--wait x prog", "--wait -3 prog", "prog extra"}) {
+        const Outcome outcome = Shell(std::string(HD_UPDATER_PATH) + " " + arguments);
+        EXPECT_EQ(outcome.status, 1) << arguments;
+        EXPECT_NE(outcome.out.find("Update"), std::string::npos) << arguments << outcome.out;
+    }
+}
+
+}  // namespace
+}  // namespace hd
