@@ -320,6 +320,8 @@ void MainWindow::BuildViews() {
     slipView_ = new QTextEdit(slipPanes_);
     slipView_->setObjectName(QStringLiteral("tzh"));
     slipView_->setReadOnly(true);
+    // A slip's lines (its separators too) stay whole; a narrow pane scrolls sideways.
+    slipView_->setLineWrapMode(QTextEdit::NoWrap);
     slipView_->setMinimumHeight(TwipsToPixelsY(kSlipViewMinimum));
     slipView_->viewport()->installEventFilter(this);
     slipView_->installEventFilter(this);
