@@ -1,5 +1,7 @@
 #include "app/window_port.h"
 
+#include <QDesktopServices>
+
 #include "app/prompts.h"
 #include "app/sound_cues.h"
 #include "ui/look.h"
@@ -25,6 +27,15 @@ void WindowPort::Inform(std::string_view text) {
 
 void WindowPort::PlayCue(std::string_view name) {
     cues_.Play(Q(name));
+}
+
+void WindowPort::OpenUrl(std::string_view address) {
+    const QUrl url(Q(address));
+    if (openUrl_) {
+        openUrl_(url);
+    } else {
+        QDesktopServices::openUrl(url);
+    }
 }
 
 }  // namespace hd::app

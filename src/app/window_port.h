@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
+#include <functional>
 
 #include "workspace/user_port.h"
 
@@ -14,19 +16,23 @@ class SoundCues;
 
 class WindowPort : public UserPort {
   public:
-    WindowPort(QWidget* parent, Prompts& prompts, SoundCues& cues)
-        : parent_(parent), prompts_(prompts), cues_(cues) {}
+    // `openUrl` is the user's browser (tests catch the pages there).
+    WindowPort(QWidget* parent, Prompts& prompts, SoundCues& cues,
+               std::function<void(const QUrl&)> openUrl = {})
+        : parent_(parent), prompts_(prompts), cues_(cues), openUrl_(std::move(openUrl)) {}
 
     std::optional<std::string> AskText(std::string_view title, std::string_view prompt,
                                        std::string_view proposal) override;
     bool Confirm(std::string_view text) override;
     void Inform(std::string_view text) override;
     void PlayCue(std::string_view name) override;
+    void OpenUrl(std::string_view address) override;
 
   private:
     QWidget* parent_;
     Prompts& prompts_;
     SoundCues& cues_;
+    std::function<void(const QUrl&)> openUrl_;
 };
 
 }  // namespace hd::app

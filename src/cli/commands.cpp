@@ -32,26 +32,6 @@ std::string WindowText(const FolderOptions& folder, const std::optional<std::str
     return stored.empty() ? "1" : stored;
 }
 
-bool FolderExists(const FolderOptions& folder, std::ostream& err) {
-    std::error_code error;
-    if (std::filesystem::is_directory(folder.appDir, error)) return true;
-    err << "hd15x5-cli: no such folder: " << folder.appDir.string() << '\n';
-    return false;
-}
-
-// The workspace of the folder; what the loader had to skip is shown, the rest is used. nullopt
-// (said on err) when the store exists but cannot be read.
-std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err) {
-    Workspace workspace = OpenWorkspace(folder.appDir);
-    if (workspace.historyUnreadable) {
-        err << "hd15x5-cli: " << *workspace.historyUnreadable << '\n';
-        return std::nullopt;
-    }
-    for (const auto& problem : workspace.historyProblems)
-        err << "hd15x5-cli: history: " << problem << '\n';
-    return workspace;
-}
-
 // Warnings of a run on err; the exit status says whether there were any.
 int ReportWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
     for (const auto& warning : warnings) err << "hd15x5-cli: " << warning << '\n';
@@ -67,6 +47,24 @@ RunOptions OptionsOf(unsigned threads, bool noCache) {
 }
 
 }  // namespace
+
+bool FolderExists(const FolderOptions& folder, std::ostream& err) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder.appDir, error)) return true;
+    err << "hd15x5-cli: no such folder: " << folder.appDir.string() << '\n';
+    return false;
+}
+
+std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err) {
+    Workspace workspace = OpenWorkspace(folder.appDir);
+    if (workspace.historyUnreadable) {
+        err << "hd15x5-cli: " << *workspace.historyUnreadable << '\n';
+        return std::nullopt;
+    }
+    for (const auto& problem : workspace.historyProblems)
+        err << "hd15x5-cli: history: " << problem << '\n';
+    return workspace;
+}
 
 int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
     if (!FolderExists(options, err)) return kFailed;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "workspace/workspace.h"
+
 namespace hd::cli {
 
 // Every command works on one program folder.
@@ -58,6 +60,23 @@ struct ChartOptions : FolderOptions {
     std::string legend;
 };
 
+// 投单优选 of named slips (in the order given) with a tolerance range.
+struct MergeOptions : FolderOptions {
+    std::string range;  // "lo-hi", as typed in the window
+    std::vector<std::string> names;
+};
+
+// 投单兑奖 of one slip.
+struct PrizeOptions : FolderOptions {
+    std::string name;
+};
+
+// Helpers of the bodies. Whether the folder is there (said on err when not).
+bool FolderExists(const FolderOptions& folder, std::ostream& err);
+// The workspace of the folder; what the loader had to skip is shown, the rest is used. nullopt
+// (said on err) when the store exists but cannot be read.
+std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err);
+
 // Each returns an exit status of cli.h; what it did goes to out, what went wrong to err.
 int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err);
 int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err);
@@ -66,5 +85,8 @@ int Add(const AddOptions& options, std::ostream& out, std::ostream& err);
 int Match(const MatchOptions& options, std::ostream& out, std::ostream& err);
 int Slip(const SlipOptions& options, std::ostream& out, std::ostream& err);
 int Chart(const ChartOptions& options, std::ostream& out, std::ostream& err);
+// In slip_tools_commands.cpp.
+int Merge(const MergeOptions& options, std::ostream& out, std::ostream& err);
+int Prize(const PrizeOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace hd::cli

@@ -1,5 +1,5 @@
 // The command-line tool's user port: messages go to standard error, questions take their
-// default (a script has no one to ask), cues are silent.
+// default (a script has no one to ask), cues are silent, web pages are named, not opened.
 #pragma once
 
 #include <ostream>
@@ -18,6 +18,8 @@ class StreamPort : public UserPort {
     bool Confirm(std::string_view) override { return true; }
     void Inform(std::string_view text) override { err_ << text << '\n'; }
     void PlayCue(std::string_view) override {}
+    // A script has no browser: the address is said instead.
+    void OpenUrl(std::string_view address) override { err_ << "网页：" << address << '\n'; }
 
   private:
     std::ostream& err_;

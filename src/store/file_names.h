@@ -49,6 +49,7 @@ inline constexpr std::string_view kWindow = "w";            // state|left|top|wi
 inline constexpr std::string_view kFormListIndex = "xm";    // Listxm selection
 inline constexpr std::string_view kBallStates = "hq";       // 15 × "0"/"1"/"2"
 inline constexpr std::string_view kBallNumbers = "hqz";     // 30 digits
+inline constexpr std::string_view kResultsPage = "kjwy";    // page opened after a first prize
 // The random orderings are "随1" .. "随10".
 inline constexpr std::string_view kRandomOrderingPrefix = "随";
 

@@ -24,6 +24,8 @@ class UserPort {
     virtual void Inform(std::string_view text) = 0;
     // A named sound cue ("ok", "error", "start", ...); silent where the user turned sounds off.
     virtual void PlayCue(std::string_view name) = 0;
+    // Opens a web page (an http or https address) in the user's browser.
+    virtual void OpenUrl(std::string_view address) = 0;
 };
 
 // Thrown out of a long job's progress report once the job was cancelled; not an error, so it
@@ -54,6 +56,7 @@ class ScriptedPort : public UserPort {
     std::vector<std::string> questions;
     std::vector<std::string> told;
     std::vector<std::string> cues;
+    std::vector<std::string> opened;  // web pages
 
     std::optional<std::string> AskText(std::string_view, std::string_view prompt,
                                        std::string_view proposal) override {
@@ -73,6 +76,7 @@ class ScriptedPort : public UserPort {
     }
     void Inform(std::string_view text) override { told.emplace_back(text); }
     void PlayCue(std::string_view name) override { cues.emplace_back(name); }
+    void OpenUrl(std::string_view address) override { opened.emplace_back(address); }
 };
 
 }  // namespace hd

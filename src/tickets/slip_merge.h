@@ -1,0 +1,49 @@
+// 投单优选: several slips merged into one that keeps every combination found in at least lo and
+// at most hi of them (the tolerance range: lo = hi = the number of slips keeps what they all
+// share, a lower lo allows some conditions to fail).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/game.h"
+
+namespace hd {
+
+inline constexpr std::string_view kToleranceTitle = "请输入容错范围";
+
+struct ToleranceRange {
+    int lo = 0;
+    int hi = 0;
+    bool operator==(const ToleranceRange&) const = default;
+};
+
+// The question and its proposed answer ("S-S") for S slips.
+std::string TolerancePrompt(std::size_t slips);
+std::string ToleranceProposal(std::size_t slips);
+// The answer as typed: lo before the first "-", hi between it and a second "-", each read by the
+// leading-number rule (not a number: 0). nullopt when there is no "-" at all (an empty answer
+// too): nothing is made then.
+std::optional<ToleranceRange> ReadToleranceRange(std::string_view answer);
+
+// How many of the slips added so far hold each combination. A slip counts once for a
+// combination however often it lists it.
+class SlipTally {
+  public:
+    // A slip's combination section (the text after its last "=").
+    void Add(std::string_view section);
+    // The combinations held by lo..hi slips, in enumeration order.
+    std::vector<std::uint16_t> Kept(const ToleranceRange& range) const;
+    std::size_t Slips() const { return slips_; }
+
+  private:
+    std::array<std::int32_t, kCombinationCount> counts_{};
+    std::size_t slips_ = 0;
+};
+
+}  // namespace hd

@@ -1,0 +1,199 @@
+#include "workspace/slip_tools.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "store/file_names.h"
+#include "store/ini.h"
+#include "tickets/slip_making.h"
+
+namespace hd {
+
+namespace {
+
+constexpr std::size_t kMergeSteps = 3;
+constexpr std::string_view kHintStart = "点击上面";
+
+void Refuse(UserPort& port, std::string_view message) {
+    port.PlayCue("error");
+    port.Inform(message);
+}
+
+void Report(const RunProgress& progress, const JobControl* control, std::size_t step) {
+    if (control) control->ThrowIfCancelled();
+    if (progress) progress(step, kMergeSteps);
+}
+
+// A web address the browser may be given: http or https, nothing that could be read as a
+// command or a file.
+bool IsWebAddress(std::string_view address) {
+    std::string lower(address.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool web = (lower.starts_with("http://") && address.size() > 7) ||
+                     (lower.starts_with("https://") && address.size() > 8);
+    return web && std::none_of(address.begin(), address.end(), [](char c) {
+               return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+           });
+}
+
+std::string ResultsPageHowTo() {
+    return "请在 " + std::string(files::kSettingsFile) + " 的 [" +
+           std::string(keys::kSettingsSection) + "] 节加入一行 " + std::string(keys::kResultsPage) +
+           "=网址（以 http:// 或 https:// 开头，本游戏的开奖结果网页 js15x5.shtml）。";
+}
+
+}  // namespace
+
+// ---- 投单优选 ----
+
+MergeRequest MergeRequestFor(const Workspace& workspace, std::vector<std::string> sources,
+                             ToleranceRange range, SlipClock clock) {
+    MergeRequest request;
+    request.appDir = workspace.appDir;
+    request.sources = std::move(sources);
+    request.range = range;
+    request.period = NextPeriod(workspace.history, LocalYear(clock.now()));
+    request.maker = SlipMaker(workspace.appDir);
+    request.clock = std::move(clock);
+    return request;
+}
+
+std::optional<MergeRequest> PrepareMerge(const Workspace& workspace, UserPort& port,
+                                         SlipClock clock) {
+    std::vector<std::string> sources;
+    for (const SlipEntry& entry : workspace.slips.entries) {
+        if (entry.ticked) sources.push_back(entry.name);
+    }
+    if (sources.empty()) {
+        Refuse(port, kMergeNeedsSlips);
+        return std::nullopt;
+    }
+    // The new slip's period comes from the draws.
+    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    const auto answer = port.AskText(kToleranceTitle, TolerancePrompt(sources.size()),
+                                     ToleranceProposal(sources.size()));
+    const auto range = ReadToleranceRange(answer.value_or(""));
+    if (!range) return std::nullopt;
+    return MergeRequestFor(workspace, std::move(sources), *range, std::move(clock));
+}
+
+MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progress,
+                          const JobControl* control) {
+    MergeOutcome outcome;
+    Report(progress, control, 0);
+    SlipTally tally;
+    for (const std::string& name : request.sources) {
+        if (control) control->ThrowIfCancelled();
+        const SlipFileName file = SlipFileOf(request.appDir, name);
+        if (!file) {
+            outcome.problems.push_back(file.refusal);
+            continue;
+        }
+        const FileRead read = ReadTextFileChecked(file.path);
+        if (read.state == FileState::Missing) {
+            outcome.missing.push_back(name);
+        } else if (read.unreadable()) {
+            outcome.problems.push_back("投单“" + name + "”无法读取，未计入优选：" + read.error);
+        } else {
+            outcome.sourceBets += SlipBetCount(read.text);
+            tally.Add(SlipCombinationSection(read.text));
+        }
+    }
+    Report(progress, control, 1);
+
+    const std::vector<std::uint16_t> kept = tally.Kept(request.range);
+    outcome.kept = kept.size();
+    Report(progress, control, 2);
+
+    SlipDraft draft;
+    draft.name = FreeSlipName(request.appDir,
+                              [&request](int n) { return OptimisedSlipName(request.period, n); });
+    const SlipFileName file = SlipFileOf(request.appDir, draft.name);
+    draft.path = file.path;
+    draft.refusal = file.refusal;
+    draft.bets = static_cast<std::int64_t>(kept.size());
+    const SlipHeader header{request.period, request.maker, request.clock.text(request.clock.now())};
+    draft.text = OptimisedSlipText(header, request.sources, outcome.sourceBets, request.range.lo,
+                                   request.range.hi, kept);
+    if (const WriteResult written = WriteSlip(draft); written) {
+        outcome.made = MadeSlip{draft.name, draft.path};
+    } else {
+        outcome.problems.push_back("优选单未能写入：" + written.error);
+    }
+    if (progress) progress(kMergeSteps, kMergeSteps);
+    return outcome;
+}
+
+void FinishMerge(Workspace& workspace, const MergeOutcome& outcome, UserPort& port) {
+    if (outcome.made) {
+        PutSlipName(workspace.slips, outcome.made->name);
+        port.PlayCue("ok");
+    }
+    TellProblems(outcome.problems, port);
+}
+
+// ---- 投单兑奖 ----
+
+ResultsPage ResultsPageOf(const std::filesystem::path& appDir) {
+    const std::string address = ReadIniKey(keys::kSettingsSection, keys::kResultsPage,
+                                           files::In(appDir, files::kSettingsFile));
+    ResultsPage page;
+    if (address.empty()) {
+        page.note = "（尚未设置开奖结果网页，没有打开。" + ResultsPageHowTo() + "）";
+    } else if (!IsWebAddress(address)) {
+        page.note =
+            "（开奖结果网页“" + address + "”不是网址，没有打开。" + ResultsPageHowTo() + "）";
+    } else {
+        page.address = address;
+    }
+    return page;
+}
+
+std::optional<PrizeCheck> CheckSlip(const Workspace& workspace, std::string_view name,
+                                    UserPort& port) {
+    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    const std::string period = SlipPeriod(name);
+    const Draw* draw = DrawOfPeriod(workspace.history, period);
+    if (!draw) {
+        Refuse(port, NotYetDrawnMessage(period));
+        return std::nullopt;
+    }
+    const SlipFileName file = SlipFileOf(workspace.appDir, name);
+    if (!file) {
+        Refuse(port, file.refusal);
+        return std::nullopt;
+    }
+    const FileRead read = ReadTextFileChecked(file.path);
+    if (read.state != FileState::Read) {
+        Refuse(port,
+               read.unreadable()
+                   ? "投注单文件无法读取：" + file.path.string() + "：" + read.error
+                   : "投注单“" + std::string(name) + "”的文件已不存在：" + file.path.string());
+        return std::nullopt;
+    }
+    PrizeCheck check = CheckPrizes(read.text, draw->mask);
+    if (const auto message = PrizeMessage(name, check)) {
+        port.PlayCue("haha");
+        if (check.firstPrizes == 0) {
+            port.Inform(*message);
+        } else {
+            const ResultsPage page = ResultsPageOf(workspace.appDir);
+            port.Inform(page.note.empty() ? *message : *message + "\n" + page.note);
+            if (!page.address.empty()) port.OpenUrl(page.address);
+        }
+    }
+    return check;
+}
+
+std::optional<PrizeCheck> CheckShownSlip(const Workspace& workspace, std::string_view viewText,
+                                         UserPort& port) {
+    const SlipEntry* current = workspace.slips.Current();
+    if (!current || viewText.starts_with(kHintStart)) {
+        Refuse(port, kPrizeNeedsSlip);
+        return std::nullopt;
+    }
+    return CheckSlip(workspace, current->name, port);
+}
+
+}  // namespace hd
