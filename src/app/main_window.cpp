@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_icon.h"
+#include "app/chart_controller.h"
 #include "app/history_controller.h"
 #include "app/prompts.h"
 #include "app/slip_controller.h"
@@ -162,6 +163,8 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         {formList_, statsModel_, progress_, panels_[0], viewPanels_, omissionWindow_}, this);
     connect(formList_, &ui::FormList::formRequested, statistics_,
             &StatisticsController::ShowFormDetail);
+    chart_ = new ChartController(*port_, {chartFrame_, chartArea_, statsModel_}, this);
+    connect(this, &MainWindow::trendChartRequested, chart_, &ChartController::Open);
     slips_ = new SlipController(
         workspace_, *port_, *job_, {slipList_, slipView_, progress_, panels_[0]},
         {[this]() -> const std::vector<StatisticsRow>& { return statsModel_->Rows(); },

@@ -51,6 +51,7 @@ namespace hd::app {
 
 class Prompts;
 class SoundCues;
+class ChartController;
 class HistoryController;
 class StatisticsController;
 class SlipController;
@@ -189,6 +190,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPort> port_;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
+    ChartController* chart_ = nullptr;
     SlipController* slips_ = nullptr;
     bool built_ = false;          // every view exists: events may be looked at
     bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped

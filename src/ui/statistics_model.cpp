@@ -10,6 +10,9 @@ namespace {
 // Back colour of the data cells per column 0..7, &H00BBGGRR.
 constexpr std::uint32_t kColumnBack[] = {0x00FFFFFF, 0x00DCE8FC, 0x004968FC, 0x00ABFAA7,
                                          0x00FEE6DE, 0x00C0FFFF, 0x00EDFEED, 0x00B4D7FA};
+// The cells of the row whose trend chart is open.
+constexpr std::uint32_t kChartRowBack = 0x0000FF00;   // form and legend
+constexpr std::uint32_t kChartItemBack = 0x00FF0000;  // item
 constexpr std::uint32_t kTickText = 0x000000FF;
 constexpr std::uint32_t kItemText = 0x0000FFFF;
 
@@ -90,6 +93,16 @@ void StatisticsModel::SortByHeader(int column) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void StatisticsModel::SetChartRow(int row) {
+    const int before = chartRow_;
+    chartRow_ = row;
+    for (const int changed : {before, row}) {
+        if (changed < 1 || changed > rowCount()) continue;
+        emit dataChanged(index(changed - 1, FormColumn), index(changed - 1, LegendColumn),
+                         {Qt::BackgroundRole});
+    }
+}
+
 int StatisticsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -110,6 +123,11 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
                 return int(Qt::AlignLeft | Qt::AlignVCenter);
             return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
+            if (index.row() + 1 == chartRow_) {
+                if (column == FormColumn || column == LegendColumn)
+                    return ColorFromBgr(kChartRowBack);
+                if (column == ItemColumn) return ColorFromBgr(kChartItemBack);
+            }
             return column < OrderKeyColumn ? QVariant(ColorFromBgr(kColumnBack[column]))
                                            : QVariant();
         case Qt::ForegroundRole:

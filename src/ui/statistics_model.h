@@ -52,6 +52,10 @@ class StatisticsModel : public QAbstractTableModel {
     void SortByHeader(int column);
     const SelectionState& Selection() const { return selection_; }
     void SetHighlightedRow(int row) { selection_.highlightedRow = row; }
+    // The row whose trend chart is open: its form and legend cells green, its item blue; 0 gives
+    // every row its normal colours.
+    void SetChartRow(int row);
+    int ChartRow() const { return chartRow_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,6 +71,7 @@ class StatisticsModel : public QAbstractTableModel {
 
     std::vector<StatisticsRow> rows_;
     SelectionState selection_;
+    int chartRow_ = 0;
     QFont boldFont_;
 };
 
