@@ -1,12 +1,12 @@
-# The desktop program hd15x5 (Qt 6 Widgets) and its GUI tests. Included by the root file unless
-# only the core is built.
+#The desktop program hd15x5(Qt 6 Widgets) and its GUI tests.Included by the root file unless
+#only the core is built.
 find_package(Qt6 COMPONENTS Widgets Multimedia Test QUIET)
 if(NOT Qt6_FOUND)
   message(STATUS "Qt 6 not found: the desktop program is not built")
   return()
 endif()
 
-# Models, widgets and the main window, shared by the program and its tests.
+#Models, widgets and the main window, shared by the program and its tests.
 file(GLOB HD_UI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 list(REMOVE_ITEM HD_UI_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp
@@ -64,12 +64,17 @@ if(HD_GUI_TEST_SOURCES)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endif()
 
-# The window's benchmark: runs, detail views and sorts of the statistics grid, offscreen.
+# The window's benchmarks, offscreen: runs, detail views and sorts of the statistics grid
+# (gui_bench), the trend chart's paint and paging (chart_bench).
 if(HD_BUILD_BENCH AND NOT HD_SANITIZE)
   find_package(benchmark QUIET)
   if(benchmark_FOUND)
-    add_executable(gui_bench ${CMAKE_SOURCE_DIR}/bench/gui/gui_bench.cpp)
-    target_compile_options(gui_bench PRIVATE ${HD_WARNINGS})
-    target_link_libraries(gui_bench PRIVATE hdui Qt6::Test benchmark::benchmark)
+    file(GLOB HD_GUI_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/gui/*.cpp)
+    foreach(src ${HD_GUI_BENCH_SOURCES})
+      get_filename_component(name ${src} NAME_WE)
+      add_executable(${name} ${src})
+      target_compile_options(${name} PRIVATE ${HD_WARNINGS})
+      target_link_libraries(${name} PRIVATE hdui Qt6::Test benchmark::benchmark)
+    endforeach()
   endif()
 endif()

@@ -10,6 +10,7 @@ namespace hd::ui {
 namespace {
 
 constexpr std::uint32_t kBackground = 0x00402010;  // deep blue, for yellow, red and green lines
+constexpr std::uint32_t kBorder = 0x00808080;      // the chart frame's own grey
 
 // Pixels per twip, as precise as the logical DPI gives them.
 double ScaleX() {
@@ -54,6 +55,8 @@ void TrendChartView::SetChart(TrendChart chart) {
 void TrendChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ColorFromBgr(kBackground));
+    painter.setPen(ColorFromBgr(kBorder));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const double sx = ScaleX();
     const double sy = ScaleY();
     const double plotWidth = plotEnd_ > 0 ? plotEnd_ * sx : width();
