@@ -1,12 +1,12 @@
-#The desktop program hd15x5(Qt 6 Widgets) and its GUI tests.Included by the root file unless
-#only the core is built.
+# The desktop program hd15x5 (Qt 6 Widgets) and its GUI tests. Included by the root file unless
+# only the core is built.
 find_package(Qt6 COMPONENTS Widgets Multimedia Test QUIET)
 if(NOT Qt6_FOUND)
   message(STATUS "Qt 6 not found: the desktop program is not built")
   return()
 endif()
 
-#Models, widgets and the main window, shared by the program and its tests.
+# Models, widgets and the main window, shared by the program and its tests.
 file(GLOB HD_UI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 list(REMOVE_ITEM HD_UI_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp
