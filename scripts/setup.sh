@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   libcurl4-openssl-dev zlib1g-dev libssl-dev libcli11-dev
   xvfb xauth fonts-wqy-zenhei imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()
