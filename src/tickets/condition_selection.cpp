@@ -97,7 +97,7 @@ std::string RemoveUnticked(std::vector<StatisticsRow>& rows, std::string_view st
     return status;
 }
 
-void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending) {
+std::vector<std::size_t> SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending) {
     const int keyColumn = column == 1 ? 8 : column;
     std::vector<CellKey> keys;
     keys.reserve(rows.size());
@@ -124,6 +124,10 @@ void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending) {
         }
         rows[at] = std::move(held);
     }
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
+    for (const CellKey& key : keys) order.push_back(key.row);
+    return order;
 }
 
 bool LoadsIntoBallPanel(std::string_view formName) {
@@ -188,9 +192,11 @@ BallPanelState BallPanelFromRow(const BallPanelState& panel, std::string_view fo
     return loaded;
 }
 
-void SortByHeader(std::vector<StatisticsRow>& rows, SelectionState& state, int column) {
-    SortRows(rows, column, state.nextSortAscending);
+std::vector<std::size_t> SortByHeader(std::vector<StatisticsRow>& rows, SelectionState& state,
+                                      int column) {
+    auto order = SortRows(rows, column, state.nextSortAscending);
     state.nextSortAscending = !state.nextSortAscending;
+    return order;
 }
 
 }  // namespace hd

@@ -45,9 +45,12 @@ std::string RemoveUnticked(std::vector<StatisticsRow>& rows, std::string_view st
 
 // Header click on `column`: sorts all rows (descending first, then flipping) and flips the flag.
 // Column 0 sorts by tick, column 1 by the hidden order key, others by their own field; values
-// compare as numbers when both are numbers, otherwise as text. The sort is stable.
-void SortByHeader(std::vector<StatisticsRow>& rows, SelectionState& state, int column);
-void SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending);
+// compare as numbers when both are numbers, otherwise as text. The sort is stable. Both return
+// where each row came from (entry i: the old place of the row now at i), for what is kept
+// beside the rows.
+std::vector<std::size_t> SortByHeader(std::vector<StatisticsRow>& rows, SelectionState& state,
+                                      int column);
+std::vector<std::size_t> SortRows(std::vector<StatisticsRow>& rows, int column, bool ascending);
 
 // Rows whose numbers a click on their item loads into the ball panel: banker/drag rows (the
 // name contains "胆") and rows of a fixed hit count (the name ends in "0-0" .. "5-5").

@@ -89,9 +89,12 @@ TEST(ConditionSelection, HeaderSortFlipsOneDirectionForAllColumns) {
     const char* dues[] = {"20", "100", "3", "20"};
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].dueIndex = dues[i];
     SelectionState state;
-    SortByHeader(rows, state, 3);  // first click: descending, numeric
+    // The order says where each row came from, so that what is kept beside the rows follows.
+    EXPECT_EQ(SortByHeader(rows, state, 3),  // first click: descending, numeric
+              (std::vector<std::size_t>{1, 0, 3, 2}));
     EXPECT_EQ(Items(rows), "2,1,4,3,");
-    SortByHeader(rows, state, 1);  // second click, another column: ascending by order key
+    EXPECT_EQ(SortByHeader(rows, state, 1),  // second click, another column: ascending by key
+              (std::vector<std::size_t>{2, 3, 0, 1}));
     EXPECT_EQ(Items(rows), "4,3,2,1,");
     SortByHeader(rows, state, 1);  // descending order key restores the run's order
     EXPECT_EQ(Items(rows), "1,2,3,4,");

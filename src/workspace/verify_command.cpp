@@ -1,0 +1,42 @@
+#include "workspace/verify_command.h"
+
+#include <algorithm>
+
+namespace hd {
+
+std::optional<VerificationRequest> PrepareVerification(const Workspace& workspace, UserPort& port) {
+    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (workspace.history.empty()) {
+        port.PlayCue("error");
+        port.Inform(kNothingToVerifyMessage);
+        return std::nullopt;
+    }
+    return VerificationRequest{workspace.history.newest(), DrawsToVerify(workspace.history)};
+}
+
+std::vector<std::uint8_t> ExecuteVerification(const VerificationRequest& request,
+                                              std::span<const StatisticsRow> rows,
+                                              const RunProgress& progress,
+                                              const JobControl* control) {
+    RunProgress watched = progress;
+    if (control) {
+        // Every report first asks whether the job was stopped.
+        watched = [&progress, control](std::size_t done, std::size_t total) {
+            control->ThrowIfCancelled();
+            if (progress) progress(done, total);
+        };
+    }
+    auto hits = VerifyRows(rows, request.draws, watched);
+    if (control) control->ThrowIfCancelled();
+    return hits;
+}
+
+std::size_t FinishVerification(const VerificationRequest& request,
+                               const std::vector<std::uint8_t>& hits, UserPort& port) {
+    const auto hitCount = static_cast<std::size_t>(std::count(hits.begin(), hits.end(), 1));
+    port.PlayCue("3");
+    port.Inform(VerificationMessage(request.latest, hits.size(), hitCount));
+    return hitCount;
+}
+
+}  // namespace hd

@@ -1,0 +1,101 @@
+// The custom row "加": what may be typed, and the row's statistics over the history.
+#include "tickets/custom_row.h"
+
+#include <gtest/gtest.h>
+
+#include "tickets/condition_match.h"
+
+namespace hd {
+namespace {
+
+History HistoryOf(const std::vector<std::array<std::uint8_t, 5>>& draws) {
+    History history;
+    int sequence = 0;
+    for (const auto& balls : draws) history.draws.push_back(Draw::Make(2026, ++sequence, balls));
+    return history;
+}
+
+TEST(CustomRow, TypedNumbersMustBeDistinctTwoDigitFields) {
+    const struct {
+        const char* typed;
+        const char* list;  // nullptr: refused
+    } cases[] = {
+        {"01 04 07 ", "01 04 07 "},
+        {"01 04 07", "01 04 07 "},  // the last blank is added
+        {"15 03 ", "15 03 "},       // the order as typed
+        {"07", "07 "},
+        {"1 4 7", nullptr},
+        {"01  04 ", nullptr},
+        {"01 16 ", nullptr},
+        {"00 01 ", nullptr},
+        {"01 01 ", nullptr},
+        {"01,02,", nullptr},
+        {" 01 02", nullptr},
+        {"../etc", nullptr},
+        {"01 0/ ", nullptr},
+        {"０１ ", nullptr},
+    };
+    for (const auto& c : cases) {
+        const CustomNumbers read = ReadCustomNumbers(c.typed);
+        if (c.list) {
+            EXPECT_EQ(read.problem, "") << c.typed;
+            EXPECT_EQ(read.list, c.list) << c.typed;
+        } else {
+            EXPECT_NE(read.problem, "") << c.typed;
+        }
+    }
+    EXPECT_EQ(ReadCustomNumbers("03 03 ").problem, "号码03重复出现，每个号码只能选一次。");
+}
+
+TEST(CustomRow, RangeIsDigitsDashDigits) {
+    for (const auto& [typed, lo, hi] : std::vector<std::tuple<const char*, int, int>>{
+             {"1-3", 1, 3}, {"0-0", 0, 0}, {"2-5", 2, 5}, {"5-2", 5, 2}, {"03-15", 3, 15}}) {
+        const auto range = ReadHitRange(typed);
+        ASSERT_TRUE(range) << typed;
+        EXPECT_EQ(range->text, typed);
+        EXPECT_EQ(range->lo, lo);
+        EXPECT_EQ(range->hi, hi);
+    }
+    for (const char* typed : {"13", "", "-", "1-", "-3", "1-3-", "1--3", " 1-3", "1-3 ", "a-b",
+                              "1/3", "1-3/", "123-4", "+1-3", "1-３"}) {
+        EXPECT_FALSE(ReadHitRange(typed)) << typed;
+    }
+}
+
+TEST(CustomRow, StatisticsOverTheWholeHistory) {
+    // 01 02 03 held 1 or 2 times: draws 2 and 4 of six.
+    const History history = HistoryOf({{1, 2, 3, 4, 5},
+                                       {1, 6, 7, 8, 9},
+                                       {6, 7, 8, 9, 10},
+                                       {2, 3, 10, 11, 12},
+                                       {10, 11, 12, 13, 14},
+                                       {11, 12, 13, 14, 15}});
+    const StatisticsRow row = CustomConditionRow("01 02 03 ", *ReadHitRange("1-2"), history);
+    // C(3,1)·C(12,4) + C(3,2)·C(12,3) = 1485 + 660
+    EXPECT_EQ(JoinRow(row), "√|自定号球1-2|01 02 03 |4290|2145|2|2|1★1★2|");
+
+    // A hit in the newest draw: omission 0, its run written as nothing.
+    const StatisticsRow none = CustomConditionRow("01 02 03 ", *ReadHitRange("0-0"), history);
+    EXPECT_EQ(JoinRow(none), "√|自定号球0-0|01 02 03 |0|792|3|0|2★1★★|");
+
+    // More hits asked for than the group holds: no combination, however the draws went.
+    const StatisticsRow tooMany = CustomConditionRow("01 02 03 ", *ReadHitRange("2-5"), history);
+    EXPECT_EQ(tooMany.comboCount, "0");
+    EXPECT_EQ(tooMany.dueIndex, "0");
+
+    const StatisticsRow empty = CustomConditionRow("01 02 03 ", *ReadHitRange("1-2"), History{});
+    EXPECT_EQ(JoinRow(empty), "√|自定号球1-2|01 02 03 |0|2145|0|0||");
+}
+
+TEST(CustomRow, SlipsCountTheGroupsNumbers) {
+    const auto all = *ReadHitRange("0-5");
+    const StatisticsRow row = CustomConditionRow("01 02 03 04 05 06 ", all, History{});
+    EXPECT_EQ(row.comboCount, "3003");
+    EXPECT_EQ(Condition(row.formName, row.itemText, 0).Satisfying().size(), 3003u);
+    const StatisticsRow two = CustomConditionRow("01 02 03 ", *ReadHitRange("2-2"), History{});
+    EXPECT_EQ(Condition(two.formName, two.itemText, 0).Satisfying().size(),
+              std::stoul(two.comboCount));
+}
+
+}  // namespace
+}  // namespace hd
