@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cli/commands.h"
+#include "cli/results_commands.h"
 #include "tickets/condition_match.h"
 
 namespace hd::cli {
@@ -295,6 +296,9 @@ void AddCommands(Commands& commands) {
     commands.Add<DetailOptions>("detail", kDetailAbout, DeclareDetail, Detail);
     commands.Add<SampleOptions>("sample", kSampleAbout, DeclareSample, Sample);
     commands.Add<AddOptions>("add", kAddAbout, DeclareAdd, Add);
+    commands.Add<UpdateOptions>("update", kUpdateAbout, DeclareUpdate, Update);
+    commands.Add<ImportOptions>("import", kImportAbout, DeclareImport, Import);
+    commands.Add<ExportOptions>("export", kExportAbout, DeclareExport, Export);
     commands.Add<MatchOptions>("match", kMatchAbout, DeclareMatch, Match);
     commands.Add<SlipOptions>("slip", kSlipAbout, DeclareSlip, Slip);
     commands.Add<ChartOptions>("chart", kChartAbout, DeclareChart, Chart);

@@ -34,6 +34,13 @@ bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port) {
     return true;
 }
 
+int CurrentYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+
 namespace {
 
 void Refuse(UserPort& port, std::string_view message) {
@@ -49,13 +56,6 @@ Progress Watched(const Progress& progress, const JobControl* control) {
         control->ThrowIfCancelled();
         if (progress) progress(done, total);
     };
-}
-
-int CurrentYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
 }
 
 }  // namespace

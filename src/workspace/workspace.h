@@ -37,6 +37,9 @@ struct Workspace {
 Workspace OpenWorkspace(const std::filesystem::path& appDir);
 void ReloadHistory(Workspace& workspace);
 
+// The year of today's date, local time.
+int CurrentYear();
+
 // Commands that need the draws refuse on an unreadable store: cue "error" and the message.
 bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port);
 

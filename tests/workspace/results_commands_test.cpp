@@ -1,0 +1,148 @@
+// 更新数据, import and export on a workspace, headless: a loopback results site and scripted
+// answers.
+#include "workspace/results_commands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "store/file_names.h"
+#include "store/ini.h"
+#include "store/sample_history.h"
+#include "store/settings.h"
+#include "test_support/results_pages.h"
+#include "test_support/scratch_folder.h"
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing_support::CannedResponse;
+using testing_support::ResultsSite;
+using testing_support::ScratchFolder;
+using testing_support::YearDraws;
+
+class ResultsCommandsTest : public ::testing::Test {
+  protected:
+    fs::path File(std::string_view relative) const { return files::In(folder_.path(), relative); }
+    // A folder whose history ends with the last draw of last year but two, the site holding
+    // the rest of last year and two draws of this one.
+    Workspace Prepared() {
+        const int year = CurrentYear();
+        const auto lastYear = YearDraws(year - 1, 1, 10);
+        History history;
+        history.draws.assign(lastYear.begin(), lastYear.begin() + 8);
+        fs::create_directories(File(files::kHistoryStore).parent_path());
+        EXPECT_TRUE(WriteHistoryStore(File(files::kHistoryStore), history));
+        site_.SetYear(year - 1, lastYear);
+        site_.SetYear(year, YearDraws(year, 1, 2));
+        return OpenWorkspace(folder_.path());
+    }
+
+    ScratchFolder folder_{"hd_results_commands"};
+    ResultsSite site_;
+    ScriptedPort port_;
+};
+
+TEST_F(ResultsCommandsTest, WithoutASiteNothingIsContactedAndTheMessageSaysWhereToSetIt) {
+    Workspace workspace = Prepared();
+    EXPECT_FALSE(UpdateResults(workspace, port_));
+    EXPECT_THAT(port_.cues, ElementsAre("error"));
+    ASSERT_EQ(port_.told.size(), 1u);
+    EXPECT_THAT(port_.told[0], HasSubstr("data/hd15x5/sz.ini 的 [s] 节加入一行 kj="));
+    EXPECT_TRUE(site_.server().Requests().empty());
+}
+
+TEST_F(ResultsCommandsTest, UpdateFromTheSetSiteAddsTheDrawsThenTheSecondRunFindsNothing) {
+    Workspace workspace = Prepared();
+    fs::create_directories(File(files::kSettingsFile).parent_path());
+    ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, kResultsHostKey, site_.Site(),
+                            File(files::kSettingsFile)));
+    EXPECT_TRUE(UpdateResults(workspace, port_));
+    EXPECT_THAT(port_.cues, ElementsAre("3"));
+    EXPECT_TRUE(port_.told.empty());
+    ASSERT_EQ(workspace.history.size(), 12u);
+    EXPECT_EQ(workspace.history.newest().PeriodText(), std::to_string(CurrentYear()) + "002");
+    // The window's history and the store agree.
+    const History stored = LoadHistoryStore(File(files::kHistoryStore)).history;
+    ASSERT_EQ(stored.size(), 12u);
+    EXPECT_EQ(stored.newest().ComboLine(), workspace.history.newest().ComboLine());
+
+    port_ = {};
+    EXPECT_FALSE(UpdateResults(workspace, port_));
+    EXPECT_THAT(port_.told, ElementsAre(std::string(kNoNewResultsMessage)));
+    EXPECT_EQ(workspace.history.size(), 12u);
+}
+
+TEST_F(ResultsCommandsTest, AFailureIsSaidAfterTheNoNewDataMessageAndACancelSaysNothing) {
+    Workspace workspace = Prepared();
+    ResultsSite empty;
+    EXPECT_FALSE(UpdateResults(workspace, port_, empty.Site()));
+    ASSERT_EQ(port_.told.size(), 1u);
+    EXPECT_THAT(port_.told[0], HasSubstr(std::string(kNoNewResultsMessage) + "\n下载 "));
+    EXPECT_THAT(port_.told[0], HasSubstr("HTTP 404"));
+
+    port_ = {};
+    JobControl control;
+    control.Cancel();
+    const auto request = PrepareUpdate(workspace, port_, site_.Site());
+    ASSERT_TRUE(request);
+    const auto outcome = ExecuteUpdate(*request, {}, &control);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(FinishUpdate(workspace, outcome, port_));
+    EXPECT_TRUE(port_.told.empty());
+    EXPECT_EQ(workspace.history.size(), 8u);
+}
+
+TEST_F(ResultsCommandsTest, ImportShowsThePreviewAndStoresOnlyOnConfirm) {
+    Workspace workspace = Prepared();
+    const int year = CurrentYear() - 1;
+    const fs::path file = folder_ / "draws.csv";
+    const std::string y = std::to_string(year);
+    ASSERT_TRUE(WriteTextFile(file, "期号,号码\r\n" + y + "009,1,2,3,4,5\r\n" + y +
+                                        "010\t06\t07\t08\t09\t10\r\n" + y + "011 01 02\r\n"));
+    port_.confirmations = {false};
+    const std::string before = ReadFileBytes(File(files::kHistoryStore)).value_or("");
+    EXPECT_EQ(ImportDraws(workspace, port_, file), 0u);
+    ASSERT_EQ(port_.questions.size(), 1u);
+    EXPECT_THAT(port_.questions[0], HasSubstr("文件中共有3行开奖数据：新的2期"));
+    EXPECT_THAT(port_.questions[0], HasSubstr("第4行“" + y + "011 01 02”：应为7位期号和5个号码。"));
+    EXPECT_EQ(ReadFileBytes(File(files::kHistoryStore)).value_or(""), before);
+
+    EXPECT_EQ(ImportDraws(workspace, port_, file), 2u);
+    EXPECT_EQ(workspace.history.size(), 10u);
+    EXPECT_EQ(LoadHistoryStore(File(files::kHistoryStore)).history.size(), 10u);
+    EXPECT_THAT(port_.told.back(), HasSubstr("已导入2期开奖数据"));
+
+    // Nothing new a second time; a missing file is refused.
+    port_ = {};
+    EXPECT_EQ(ImportDraws(workspace, port_, file), 0u);
+    EXPECT_THAT(port_.told.back(), HasSubstr("没有新的开奖数据可导入"));
+    EXPECT_EQ(ImportDraws(workspace, port_, folder_ / "none.csv"), 0u);
+    EXPECT_THAT(port_.told.back(), HasSubstr("文件不存在"));
+}
+
+TEST_F(ResultsCommandsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameStore) {
+    fs::create_directories(File(files::kHistoryStore).parent_path());
+    ASSERT_TRUE(WriteHistoryStore(File(files::kHistoryStore), GenerateHistory(500, 9)));
+    const Workspace source = OpenWorkspace(folder_.path());
+    const fs::path file = folder_ / "导出.csv";
+    ASSERT_TRUE(ExportDraws(source, port_, file));
+    EXPECT_THAT(port_.told.back(), HasSubstr("已将500期开奖数据导出到"));
+
+    ScratchFolder other("hd_results_import");
+    Workspace target = OpenWorkspace(other.path());
+    EXPECT_EQ(ImportDraws(target, port_, file), 500u);
+    EXPECT_EQ(ReadFileBytes(files::In(other.path(), files::kHistoryStore)),
+              ReadFileBytes(File(files::kHistoryStore)));
+
+    // An empty history has nothing to export; a file that cannot be written is said.
+    EXPECT_FALSE(ExportDraws(OpenWorkspace(folder_ / "empty"), port_, folder_ / "x.csv"));
+    EXPECT_THAT(port_.told.back(), HasSubstr("还没有开奖数据"));
+    EXPECT_FALSE(ExportDraws(source, port_, folder_ / "no" / "x.csv"));
+    EXPECT_THAT(port_.told.back(), HasSubstr("开奖数据未能导出到"));
+}
+
+}  // namespace
+}  // namespace hd
