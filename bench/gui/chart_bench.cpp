@@ -10,6 +10,7 @@
 
 #include "app/chart_controller.h"
 #include "chart/trend_chart.h"
+#include "offscreen_main.h"
 #include "ui/drag_frame.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
@@ -93,11 +94,5 @@ BENCHMARK(BM_PageToPainted)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTi
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hd::ui::InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "app/prompts.h"
 #include "forms/catalogue.h"
 #include "forms/random_orderings.h"
+#include "offscreen_main.h"
 #include "stats/detail_view.h"
 #include "stats/run.h"
 #include "store/file_names.h"
@@ -331,11 +332,5 @@ BENCHMARK(BM_ReadLargestViewCoreOnly)->Unit(benchmark::kMillisecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hd::ui::InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }
