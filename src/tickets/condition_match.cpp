@@ -399,6 +399,11 @@ std::optional<Candidate> CandidateOf(std::string_view line) {
     return AllCandidates()[IndexOfMask()[mask]];
 }
 
+std::optional<std::uint16_t> IndexOfCombination(NumberMask mask) {
+    if (NumbersIn(mask) != kPositions) return std::nullopt;
+    return IndexOfMask()[mask];
+}
+
 const std::string& ComboLineOf(std::uint16_t index) {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> list;

@@ -57,6 +57,9 @@ const std::vector<Candidate>& AllCandidates();
 // The candidate of a ComboLine ("01 05 07 11 14 "; the numbers may stand in any order, the last
 // blank may be missing); nullopt when it does not hold five distinct numbers 01..15.
 std::optional<Candidate> CandidateOf(std::string_view comboLine);
+// The place in the enumeration of the combination with these five numbers; nullopt for a mask
+// of any other size.
+std::optional<std::uint16_t> IndexOfCombination(NumberMask mask);
 // The 15-character line of a combination: "01 05 07 11 14 ".
 const std::string& ComboLineOf(std::uint16_t index);
 

@@ -1,7 +1,6 @@
 #include "tickets/slip_lines.h"
 
-#include <array>
-
+#include "tables/game.h"
 #include "tickets/condition_match.h"
 
 namespace hd {
@@ -24,20 +23,18 @@ std::size_t SkipBlanks(std::string_view line, std::size_t at) {
 }  // namespace
 
 std::optional<std::uint16_t> CombinationOfLine(std::string_view line) {
-    // The five numbers gathered into one ComboLine, which the condition test's reader checks
-    // (range, no number twice) and places in the enumeration.
-    std::array<char, 15> combo{};
+    NumberMask mask = 0;
     std::size_t at = SkipBlanks(line, 0);
-    for (std::size_t k = 0; k < 5; ++k) {
+    for (std::size_t k = 0; k < kBallsPerDraw; ++k) {
         if (k > 0) {
             if (at >= line.size() || !IsBlank(line[at])) return std::nullopt;
             at = SkipBlanks(line, at);
         }
         if (at + 2 > line.size() || !IsDigit(line[at]) || !IsDigit(line[at + 1]))
             return std::nullopt;
-        combo[3 * k] = line[at];
-        combo[3 * k + 1] = line[at + 1];
-        combo[3 * k + 2] = ' ';
+        const int number = (line[at] - '0') * 10 + (line[at + 1] - '0');
+        if (number < 1 || number > kMaxNumber || (mask & BitOf(number))) return std::nullopt;
+        mask |= BitOf(number);
         at += 2;
     }
     if (at < line.size()) {
@@ -46,9 +43,7 @@ std::optional<std::uint16_t> CombinationOfLine(std::string_view line) {
         at = SkipBlanks(line, at);
         if (at < line.size() && IsDigit(line[at])) return std::nullopt;
     }
-    const auto candidate = CandidateOf(std::string_view(combo.data(), combo.size()));
-    if (!candidate) return std::nullopt;
-    return candidate->index;
+    return IndexOfCombination(mask);
 }
 
 }  // namespace hd

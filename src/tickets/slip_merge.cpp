@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "store/ini.h"
+#include "tickets/slip_files.h"
 #include "tickets/slip_lines.h"
 
 namespace hd {
@@ -34,6 +35,28 @@ std::optional<ToleranceRange> ReadToleranceRange(std::string_view answer) {
     std::string_view rest = answer.substr(dash + 1);
     rest = rest.substr(0, rest.find('-'));
     return ToleranceRange{ReadBound(answer.substr(0, dash)), ReadBound(rest)};
+}
+
+SlipSource ReadSlipSource(const std::filesystem::path& path) {
+    FileRead read = ReadFileChecked(path);
+    SlipSource source;
+    source.state = read.state;
+    source.error = std::move(read.error);
+    if (read.state != FileState::Read) return source;
+    // Digits, blanks, line breaks and "=" are the same bytes in GBK as in UTF-8 and never part
+    // of a two-byte character, so the section is taken from the bytes as they are and only the
+    // head is decoded: a merge of hundreds of slips need not convert their lines.
+    const std::string_view bytes = read.text;
+    const std::size_t lastEquals = bytes.rfind('=');
+    const std::size_t headEnd = lastEquals == std::string_view::npos ? bytes.size() : lastEquals;
+    source.section = SlipCombinationSection(bytes);
+    if (const auto head = GbkToUtf8(bytes.substr(0, headEnd))) {
+        source.bets = SlipBetCount(*head);
+    } else {
+        // A damaged byte in the head: read the file as every other reader does.
+        source.bets = SlipBetCount(ReadTextFile(path));
+    }
+    return source;
 }
 
 void SlipTally::Add(std::string_view section) {

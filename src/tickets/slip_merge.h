@@ -6,11 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/text_codec.h"
 #include "tables/game.h"
 
 namespace hd {
@@ -30,6 +32,15 @@ std::string ToleranceProposal(std::size_t slips);
 // leading-number rule (not a number: 0). nullopt when there is no "-" at all (an empty answer
 // too): nothing is made then.
 std::optional<ToleranceRange> ReadToleranceRange(std::string_view answer);
+
+// What a merge reads of a source slip: its bet count and its combination section.
+struct SlipSource {
+    FileState state = FileState::Missing;
+    std::string error;  // why, when unreadable
+    std::int64_t bets = 0;
+    std::string section;
+};
+SlipSource ReadSlipSource(const std::filesystem::path& path);
 
 // How many of the slips added so far hold each combination. A slip counts once for a
 // combination however often it lists it.

@@ -90,14 +90,14 @@ MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progre
             outcome.problems.push_back(file.refusal);
             continue;
         }
-        const FileRead read = ReadTextFileChecked(file.path);
-        if (read.state == FileState::Missing) {
+        const SlipSource source = ReadSlipSource(file.path);
+        if (source.state == FileState::Missing) {
             outcome.missing.push_back(name);
-        } else if (read.unreadable()) {
-            outcome.problems.push_back("投单“" + name + "”无法读取，未计入优选：" + read.error);
+        } else if (source.state == FileState::Unreadable) {
+            outcome.problems.push_back("投单“" + name + "”无法读取，未计入优选：" + source.error);
         } else {
-            outcome.sourceBets += SlipBetCount(read.text);
-            tally.Add(SlipCombinationSection(read.text));
+            outcome.sourceBets += source.bets;
+            tally.Add(source.section);
         }
     }
     Report(progress, control, 1);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support/scratch_folder.h"
 #include "tickets/condition_match.h"
+#include "tickets/slip_files.h"
 #include "tickets/slip_lines.h"
 
 namespace hd {
@@ -97,6 +99,37 @@ TEST(SlipTally, KeepsWhatLoToHiSlipsHold) {
     EXPECT_EQ(tally.Kept({1, 1}), (Kept{a, c}));
     EXPECT_EQ(tally.Kept({0, 0}).size(), 3000u);
     EXPECT_TRUE(tally.Kept({3, 0}).empty());
+}
+
+TEST(SlipSource, BetsAndLinesAsEveryReaderSeesThem) {
+    testing_support::ScratchFolder scratch("hd_slip_source");
+    const auto path = scratch / "slip.t";
+    const std::string lines = "01 02 03 04 05 \r\n01 02 03 04 06 \r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;  // GBK
+        std::int64_t bets;
+        std::string section;
+    };
+    const std::string amount = *Utf8ToGbk("投注金额：12注×2元/注=24元\r\n");
+    const Case cases[] = {
+        {"a slip", *Utf8ToGbk("华东15选5投注单\r\n") + amount + "=====\r\n" + lines, 12,
+         "\r\n" + lines},
+        {"a damaged byte in the head", "\xFF\r\n" + amount + "=====\r\n" + lines, 12,
+         "\r\n" + lines},
+        {"no \"=\": all of it is the section", *Utf8ToGbk("华东15选5\r\n") + lines, 0,
+         *Utf8ToGbk("华东15选5\r\n") + lines},
+        {"no amount line", "=\r\n" + lines, 0, "\r\n" + lines},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+        const SlipSource source = ReadSlipSource(path);
+        EXPECT_EQ(source.state, FileState::Read) << c.what;
+        EXPECT_EQ(source.bets, c.bets) << c.what;
+        EXPECT_EQ(source.section, c.section) << c.what;
+    }
+    EXPECT_EQ(ReadSlipSource(scratch / "none.t").state, FileState::Missing);
+    EXPECT_EQ(ReadSlipSource(scratch.path()).state, FileState::Unreadable);
 }
 
 }  // namespace
