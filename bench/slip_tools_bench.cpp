@@ -98,7 +98,7 @@ void PrizeCheckOfASlipFile(benchmark::State& state) {
     hd::ScriptedPort port;
     for (auto _ : state) {
         const auto check = hd::CheckSlip(workspace, folder.names()[0], port);
-        if (!check || check->firstPrizes != 1) {
+        if (!check || check->check.firstPrizes != 1) {
             state.SkipWithError("the check failed");
             break;
         }

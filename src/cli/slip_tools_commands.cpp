@@ -51,9 +51,10 @@ int Prize(const PrizeOptions& options, std::ostream& out, std::ostream& err) {
 
     // What the window would say goes to out, after the checked lines.
     ScriptedPort port;
-    if (const auto check = CheckSlip(*workspace, options.name, port)) {
-        const std::string_view lines = CheckedSection(*check);
+    if (const auto checked = CheckSlip(*workspace, options.name, port)) {
+        const std::string_view lines = CheckedSection(checked->check);
         out << lines << (lines.empty() || lines.ends_with('\n') ? "" : "\n");
+        ReportPrizes(*workspace, *checked, port);
     }
     for (const auto& text : port.told) out << text << '\n';
     for (const auto& page : port.opened) out << "网页：" << page << '\n';

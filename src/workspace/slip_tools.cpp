@@ -150,8 +150,8 @@ ResultsPage ResultsPageOf(const std::filesystem::path& appDir) {
     return page;
 }
 
-std::optional<PrizeCheck> CheckSlip(const Workspace& workspace, std::string_view name,
-                                    UserPort& port) {
+std::optional<CheckedSlip> CheckSlip(const Workspace& workspace, std::string_view name,
+                                     UserPort& port) {
     if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
     const std::string period = SlipPeriod(name);
     const Draw* draw = DrawOfPeriod(workspace.history, period);
@@ -172,28 +172,30 @@ std::optional<PrizeCheck> CheckSlip(const Workspace& workspace, std::string_view
                    : "投注单“" + std::string(name) + "”的文件已不存在：" + file.path.string());
         return std::nullopt;
     }
-    PrizeCheck check = CheckPrizes(read.text, draw->mask);
-    if (const auto message = PrizeMessage(name, check)) {
-        port.PlayCue("haha");
-        if (check.firstPrizes == 0) {
-            port.Inform(*message);
-        } else {
-            const ResultsPage page = ResultsPageOf(workspace.appDir);
-            port.Inform(page.note.empty() ? *message : *message + "\n" + page.note);
-            if (!page.address.empty()) port.OpenUrl(page.address);
-        }
-    }
-    return check;
+    return CheckedSlip{std::string(name), CheckPrizes(read.text, draw->mask)};
 }
 
-std::optional<PrizeCheck> CheckShownSlip(const Workspace& workspace, std::string_view viewText,
-                                         UserPort& port) {
+std::optional<CheckedSlip> CheckShownSlip(const Workspace& workspace, std::string_view viewText,
+                                          UserPort& port) {
     const SlipEntry* current = workspace.slips.Current();
     if (!current || viewText.starts_with(kHintStart)) {
         Refuse(port, kPrizeNeedsSlip);
         return std::nullopt;
     }
     return CheckSlip(workspace, current->name, port);
+}
+
+void ReportPrizes(const Workspace& workspace, const CheckedSlip& checked, UserPort& port) {
+    const auto message = PrizeMessage(checked.name, checked.check);
+    if (!message) return;
+    port.PlayCue("haha");
+    if (checked.check.firstPrizes == 0) {
+        port.Inform(*message);
+        return;
+    }
+    const ResultsPage page = ResultsPageOf(workspace.appDir);
+    port.Inform(page.note.empty() ? *message : *message + "\n" + page.note);
+    if (!page.address.empty()) port.OpenUrl(page.address);
 }
 
 }  // namespace hd

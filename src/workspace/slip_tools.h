@@ -64,15 +64,22 @@ struct ResultsPage {
 };
 ResultsPage ResultsPageOf(const std::filesystem::path& appDir);
 
+// A slip checked: its name and the checked view.
+struct CheckedSlip {
+    std::string name;
+    PrizeCheck check;
+};
 // The check of a named slip: refused (cue "error" and the message) when the history store
 // cannot be read, when the draw of the slip's period is not in the history yet, and when the
-// file is gone or cannot be read. Otherwise the checked view, then cue "haha" with the message
-// when something was won, and for a first prize the results page opened.
-std::optional<PrizeCheck> CheckSlip(const Workspace& workspace, std::string_view name,
-                                    UserPort& port);
+// file is gone or cannot be read.
+std::optional<CheckedSlip> CheckSlip(const Workspace& workspace, std::string_view name,
+                                     UserPort& port);
 // The window's command on the slip its view shows (`viewText`): refused while the view shows
 // its hint. nullopt: leave the view as it is.
-std::optional<PrizeCheck> CheckShownSlip(const Workspace& workspace, std::string_view viewText,
-                                         UserPort& port);
+std::optional<CheckedSlip> CheckShownSlip(const Workspace& workspace, std::string_view viewText,
+                                          UserPort& port);
+// Once the checked view is shown: cue "haha" and the message when something was won, and for
+// a first prize the results page opened.
+void ReportPrizes(const Workspace& workspace, const CheckedSlip& checked, UserPort& port);
 
 }  // namespace hd

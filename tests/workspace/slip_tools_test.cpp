@@ -257,6 +257,14 @@ class PrizeTest : public SlipToolsTest {
                                   CompleteSlipText(header, "连号状态", "200", Indices(lines))));
         PutSlipName(workspace_.slips, name);
     }
+    // The window's command: the check, the view shown, then the report.
+    std::optional<PrizeCheck> Check(std::string_view viewText) {
+        const auto checked = CheckShownSlip(workspace_, viewText, port_);
+        if (!checked) return std::nullopt;
+        EXPECT_EQ(checked->name, workspace_.slips.Current()->name);
+        ReportPrizes(workspace_, *checked, port_);
+        return checked->check;
+    }
     void SetResultsPage(std::string_view address) {
         ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, keys::kResultsPage, address,
                                 File(files::kSettingsFile)));
@@ -265,13 +273,13 @@ class PrizeTest : public SlipToolsTest {
 
 TEST_F(PrizeTest, RefusedWhileTheHintIsShownOrBeforeTheDraw) {
     Show({"02 05 07 11 14 "});
-    EXPECT_FALSE(CheckShownSlip(workspace_, kSlipViewHint, port_));
+    EXPECT_FALSE(Check(kSlipViewHint));
     EXPECT_EQ(port_.told, std::vector<std::string>{"请在上面点击一份投注单，再在这里进行兑奖！"});
     EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
 
     port_ = ScriptedPort();
     Show({"02 05 07 11 14 "}, "2026003期连号状态→200");
-    EXPECT_FALSE(CheckShownSlip(workspace_, "华东15选5投注单", port_));
+    EXPECT_FALSE(Check("华东15选5投注单"));
     EXPECT_EQ(port_.told, std::vector<std::string>{"2026003期还没有开奖！"});
     EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
 }
@@ -279,14 +287,14 @@ TEST_F(PrizeTest, RefusedWhileTheHintIsShownOrBeforeTheDraw) {
 TEST_F(PrizeTest, FourHitLinesAddUpAndTheFileStaysAsItWas) {
     Show({"01 02 05 07 11 ", "02 05 07 11 15 ", "02 03 05 07 14 ", "01 03 04 06 08 "});
     const std::string before = ReadTextFile(SlipPath("2026002期连号状态→200"));
-    const auto first = CheckShownSlip(workspace_, "华东15选5投注单", port_);
+    const auto first = Check("华东15选5投注单");
     ASSERT_TRUE(first);
     EXPECT_EQ(port_.told,
               std::vector<std::string>{"恭喜，当前投注单“2026002期连号状态→200”共命中 30 元！"});
     EXPECT_EQ(port_.cues, std::vector<std::string>{"haha"});
     EXPECT_TRUE(port_.opened.empty());
     // Again on the checked view: the file is read afresh, so the notes are not doubled.
-    const auto second = CheckShownSlip(workspace_, first->view.text, port_);
+    const auto second = Check(first->view.text);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->view.text, first->view.text);
     EXPECT_EQ(second->money, 30);
@@ -314,7 +322,7 @@ TEST_F(PrizeTest, FirstPrizeOpensTheResultsPageWhenOneIsSet) {
         SCOPED_TRACE(c.address);
         SetResultsPage(c.address);
         port_ = ScriptedPort();
-        const auto check = CheckShownSlip(workspace_, "华东15选5投注单", port_);
+        const auto check = Check("华东15选5投注单");
         ASSERT_TRUE(check);
         EXPECT_EQ(check->firstPrizes, 1);
         EXPECT_EQ(check->fourHits, 1);
@@ -332,14 +340,14 @@ TEST_F(PrizeTest, FirstPrizeOpensTheResultsPageWhenOneIsSet) {
 
 TEST_F(PrizeTest, NothingWonAndAGoneFile) {
     Show({"01 03 04 06 08 "});
-    const auto check = CheckShownSlip(workspace_, "华东15选5投注单", port_);
+    const auto check = Check("华东15选5投注单");
     ASSERT_TRUE(check);
     EXPECT_EQ(check->money, 0);
     EXPECT_TRUE(port_.told.empty());
     EXPECT_TRUE(port_.cues.empty());
 
     fs::remove(SlipPath("2026002期连号状态→200"));
-    EXPECT_FALSE(CheckShownSlip(workspace_, "华东15选5投注单", port_));
+    EXPECT_FALSE(Check("华东15选5投注单"));
     ASSERT_EQ(port_.told.size(), 1u);
     EXPECT_TRUE(port_.told[0].starts_with("投注单“2026002期连号状态→200”的文件已不存在："));
     EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
