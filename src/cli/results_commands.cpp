@@ -68,10 +68,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     if (!preview) return kFailed;
     out << ImportPreviewText(*preview) << '\n';
     if (options.dryRun) return kOk;
-    if (preview->newDraws.empty()) {
-        err << "没有新的开奖数据可导入，未作任何改动。\n";
-        return kFailed;
-    }
+    if (RefuseEmptyImport(*preview, port)) return kFailed;
     const std::size_t added = StoreImport(*workspace, *preview, port);
     PrintDraws(std::span<const Draw>(preview->newDraws).first(added), out);
     return added == preview->newDraws.size() ? kOk : kFailed;

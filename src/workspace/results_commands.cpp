@@ -122,13 +122,16 @@ std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, User
     return added;
 }
 
+bool RefuseEmptyImport(const ImportPreview& preview, UserPort& port) {
+    if (!preview.newDraws.empty()) return false;
+    Refuse(port, ImportPreviewText(preview) + "\n没有新的开奖数据可导入，未作任何改动。");
+    return true;
+}
+
 std::size_t ImportDraws(Workspace& workspace, UserPort& port, const std::filesystem::path& file) {
     const auto preview = PreviewImport(workspace, port, file);
     if (!preview) return 0;
-    if (preview->newDraws.empty()) {
-        Refuse(port, ImportPreviewText(*preview) + "\n没有新的开奖数据可导入，未作任何改动。");
-        return 0;
-    }
+    if (RefuseEmptyImport(*preview, port)) return 0;
     if (!port.Confirm(ImportPreviewText(*preview) + "\n\n导入这" +
                       std::to_string(preview->newDraws.size()) + "期新的开奖数据吗？")) {
         return 0;
