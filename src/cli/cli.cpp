@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/results_commands.h"
+#include "store/program_folders.h"
 #include "tickets/condition_match.h"
 
 namespace hd::cli {
@@ -28,7 +29,9 @@ constexpr const char* kExitStatus =
     "(forms left out of a run: the warnings go to standard error).";
 
 constexpr const char* kNotes =
-    "DIR (--dir or --appdir, before or after the command) defaults to the program's folder.\n"
+    "DIR (--dir or --appdir, before or after the command) defaults to the program's folder,\n"
+    "or for an installed copy (read-only, or under /usr) to $XDG_DATA_HOME/hd15x5,\n"
+    "else ~/.local/share/hd15x5.\n"
     "N defaults to the stored setting \"t3\", else 1.\n"
     "--threads 0 (the default) uses every core; the output is the same for any K.\n"
     "--no-cache neither reads nor writes the banker/drag cache data/增量.ini.\n"
@@ -117,7 +120,8 @@ CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high) {
 
 void AddFolderOption(CLI::App& app, std::string& folder) {
     app.add_option("--dir,--appdir", folder,
-                   "the program folder (default: hd15x5-cli's own folder); also\n"
+                   "the program folder (default: hd15x5-cli's own folder, or the\n"
+                   "user's data folder for an installed copy); also\n"
                    "--appdir, as in the desktop program; before or after the command")
         ->type_name("DIR")
         ->check(kNotEmpty);
@@ -244,12 +248,6 @@ void DeclareChart(CLI::App& command, ChartOptions& options) {
 
 using Body = std::function<int(std::ostream& out, std::ostream& err)>;
 
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : exe.parent_path();
-}
-
 // The commands of one parse. Each gets its own options struct, which the parse fills, and the
 // folder option, which may also stand before the command.
 class Commands {
@@ -271,7 +269,12 @@ class Commands {
             command, [this, options, folderAfter, run](std::ostream& out, std::ostream& err) {
                 // Empty means not given: the option refuses an empty value.
                 const auto& folder = folderAfter->empty() ? folderBefore_ : *folderAfter;
-                options->appDir = folder.empty() ? ProgramFolder() : std::filesystem::path(folder);
+                const DataFolder data = ChooseDataFolder(folder);
+                if (!data.error.empty()) {
+                    err << kProgram << ": " << data.error << '\n';
+                    return kFailed;
+                }
+                options->appDir = data.path;
                 return run(*options, out, err);
             });
     }
@@ -345,18 +348,29 @@ std::string Problem(const CLI::App& app, const CLI::Error& error) {
     return error.what();
 }
 
+// The "Usage:" line of the program, or of the command given, from its help.
+std::string UsageLine(const CLI::App& app) {
+    const auto commands = app.get_subcommands();
+    const std::string help = commands.empty() ? app.help() : commands[0]->help(kProgram);
+    const auto start = help.find("Usage:");
+    if (start == std::string::npos) return "";
+    return help.substr(start, help.find('\n', start) + 1 - start);
+}
+
 // Errors say what was wrong and where to read more, with the program's name in front like
 // every other message of the program.
 std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
     std::string help = kProgram;
     for (const CLI::App* command : app->get_subcommands()) help += " " + command->get_name();
-    return std::string(kProgram) + ": " + Problem(*app, error) + "\n(" + help +
-           " --help lists the " + (help == kProgram ? "commands" : "options") + ")\n";
+    return std::string(kProgram) + ": " + Problem(*app, error) + "\n" + UsageLine(*app) + "(" +
+           help + " --help lists the " + (help == kProgram ? "commands" : "options") + ")\n";
 }
 
 void Configure(CLI::App& app) {
     app.name(kProgram);
     app.footer(std::string(kNotes) + kExitStatus);
+    app.set_version_flag("--version", std::string(kProgram) + " " + HD_VERSION,
+                         "print the program's version and exit");
     app.require_subcommand(1);
     app.failure_message(FailureMessage);
     app.get_formatter()->column_width(24);

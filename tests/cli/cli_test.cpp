@@ -117,6 +117,9 @@ TEST_F(CliTest, RefusalsAndBadArguments) {
         {Dir() + " sample --draws 10 --seed x", 2, "--seed"},
         {"--dir /nonexistent/hd stats", 1, "no such folder"},
         {"--help", 0, "Usage: hd15x5-cli"},
+        {"--version", 0, "hd15x5-cli 1."},
+        {"--bogus", 2, "Usage: hd15x5-cli [OPTIONS]"},
+        {Dir() + " stats --bogus", 2, "Usage: hd15x5-cli stats [OPTIONS]"},
     };
     for (const auto& c : cases) {
         const auto outcome = Cli(c.arguments);
