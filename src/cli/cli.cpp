@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/results_commands.h"
+#include "cli/upgrade_commands.h"
 #include "store/program_folders.h"
 #include "tickets/condition_match.h"
 
@@ -300,6 +301,7 @@ void AddCommands(Commands& commands) {
     commands.Add<SampleOptions>("sample", kSampleAbout, DeclareSample, Sample);
     commands.Add<AddOptions>("add", kAddAbout, DeclareAdd, Add);
     commands.Add<UpdateOptions>("update", kUpdateAbout, DeclareUpdate, Update);
+    commands.Add<UpgradeOptions>("upgrade", kUpgradeAbout, DeclareUpgrade, Upgrade);
     commands.Add<ImportOptions>("import", kImportAbout, DeclareImport, Import);
     commands.Add<ExportOptions>("export", kExportAbout, DeclareExport, Export);
     commands.Add<MatchOptions>("match", kMatchAbout, DeclareMatch, Match);

@@ -2,16 +2,14 @@
 // that started it, swaps the new program in, keeps the old one, and starts the new one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "store/text_codec.h"
+#include "test_support/run_command.h"
 #include "test_support/scratch_folder.h"
 
 namespace hd {
@@ -19,24 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// Runs a shell command line, its output and that of everything it started joined.
-Outcome Shell(const std::string& command) {
-    Outcome outcome;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer;
-    while (const auto read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        outcome.out.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using testing_support::CommandOutcome;
+using testing_support::RunCommand;
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -53,9 +35,9 @@ class UpdaterTest : public testing::Test {
         fs::permissions(program_, fs::perms::owner_all);
     }
     // The updater started by a program (a shell) that ends a moment later, as the window does.
-    Outcome RunFromAProgramThatEnds(const std::string& arguments) {
-        return Shell("sh -c '\"" + std::string(HD_UPDATER_PATH) + "\" --wait $$ " + arguments +
-                     " & sleep 0.3'");
+    CommandOutcome RunFromAProgramThatEnds(const std::string& arguments) {
+        return RunCommand("sh -c '\"" + std::string(HD_UPDATER_PATH) + "\" --wait $$ " + arguments +
+                          " & sleep 0.3'");
     }
 
     testing_support::ScratchFolder folder_{"hd_updater"};
@@ -65,7 +47,7 @@ class UpdaterTest : public testing::Test {
 
 TEST_F(UpdaterTest, SwapsInTheNewProgramKeepsTheOldAndStartsIt) {
     ASSERT_TRUE(WriteFileAtomic(newProgram_, kNewProgram));  // no run bit: the updater gives it
-    const Outcome outcome =
+    const CommandOutcome outcome =
         RunFromAProgramThatEnds("\"" + program_.string() + "\" -- --appdir /data");
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_NE(outcome.out.find("已更新"), std::string::npos) << outcome.out;
@@ -112,7 +94,8 @@ TEST_F(UpdaterTest, AFailureLeavesTheOldProgram) {
         ASSERT_TRUE(WriteFileAtomic(program_, kOldProgram));
         c.prepare(program_, newProgram_);
         const bool programIsFile = fs::is_regular_file(program_);
-        const Outcome outcome = Shell(std::string(HD_UPDATER_PATH) + " " + Quoted(program_));
+        const CommandOutcome outcome =
+            RunCommand(std::string(HD_UPDATER_PATH) + " " + Quoted(program_));
         EXPECT_EQ(outcome.status, 1) << outcome.out;
         EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
         EXPECT_NE(outcome.out.find("原程序保持不变"), std::string::npos) << outcome.out;
@@ -127,7 +110,7 @@ TEST_F(UpdaterTest, AFailureLeavesTheOldProgram) {
 
 TEST(UpdaterArguments, NonsenseIsRefused) {
     for (const char* arguments : {"", "--wait", "--wait x prog", "--wait -3 prog", "prog extra"}) {
-        const Outcome outcome = Shell(std::string(HD_UPDATER_PATH) + " " + arguments);
+        const CommandOutcome outcome = RunCommand(std::string(HD_UPDATER_PATH) + " " + arguments);
         EXPECT_EQ(outcome.status, 1) << arguments;
         EXPECT_NE(outcome.out.find("Update"), std::string::npos) << arguments << outcome.out;
     }

@@ -1,0 +1,53 @@
+#include "cli/upgrade_commands.h"
+
+#include "cli/cli.h"
+#include "cli/stream_port.h"
+#include "net/program_start.h"
+#include "workspace/upgrade_commands.h"
+
+namespace hd::cli {
+
+void DeclareUpgrade(CLI::App& command, UpgradeOptions& options) {
+    command
+        .add_option("--site", options.site,
+                    "the maker's site, https://HOST (plain http only to this machine)")
+        ->type_name("URL");
+    command.add_flag("--no-start", options.noStart,
+                     "place the verified files but do not start the updater");
+}
+
+int Upgrade(const UpgradeOptions& options, std::ostream& out, std::ostream& err) {
+    if (!FolderExists(options, err)) return kFailed;
+    StreamPort port(err);
+    const UpgradePlace place{options.appDir, std::string(kDesktopProgramName)};
+    const std::string site = options.site ? *options.site : SiteAddress(options.appDir);
+    const auto request = PrepareUpgrade(place, site, ProgramVersion(), port);
+    if (!request) return kFailed;
+
+    const UpgradeOutcome outcome =
+        RunUpgrade(request->place, request->site, request->ownVersion, UpgradeDownloads({}, {}));
+    // The window's message of step 5 says only that nothing came; here also why.
+    if (outcome.kind == UpgradeOutcome::Kind::NoData)
+        err << "hd15x5-cli: " << outcome.reason << '\n';
+    const ProgramLauncher launcher = StartProgram;
+    const bool started =
+        FinishUpgrade(outcome, *request, port, options.noStart ? nullptr : &launcher);
+    switch (outcome.kind) {
+        case UpgradeOutcome::Kind::UpToDate:
+            out << "up to date: " << outcome.latest << '\n';
+            return kOk;
+        case UpgradeOutcome::Kind::Placed:
+            out << "placed " << place.NewProgram().string() << " (" << outcome.latest << ")\n";
+            if (outcome.updaterFetched) out << "placed " << place.Updater().string() << '\n';
+            if (started) {
+                out << "started " << place.Updater().string() << '\n';
+            } else if (options.noStart) {
+                out << "not started: " << place.Updater().string() << '\n';
+            }
+            return started || options.noStart ? kOk : kFailed;
+        default:
+            return kFailed;
+    }
+}
+
+}  // namespace hd::cli

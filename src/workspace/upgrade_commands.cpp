@@ -1,0 +1,101 @@
+#include "workspace/upgrade_commands.h"
+
+#include <unistd.h>
+
+#include "net/download.h"
+#include "net/gzip_unpack.h"
+#include "store/file_names.h"
+#include "store/ini.h"
+#include "store/settings.h"
+
+namespace hd {
+
+namespace {
+
+std::string WhereToSetTheSite() {
+    return "尚未设置软件网站。请在 data/hd15x5/sz.ini 的 [s] 节加入一行 " +
+           std::string(kSiteAddressKey) + "=网址（例如 https://主机名），然后再试。";
+}
+
+// A site that is not set or not usable: cue "error" and why, and true.
+bool RefuseSite(std::string_view site, UserPort& port) {
+    std::string problem = site.empty() ? WhereToSetTheSite() : SiteAddressProblem(site);
+    if (problem.empty()) return false;
+    port.PlayCue("error");
+    port.Inform(problem);
+    return true;
+}
+
+}  // namespace
+
+std::string SiteAddress(const std::filesystem::path& dataFolder) {
+    return ReadIniKey(keys::kSettingsSection, kSiteAddressKey,
+                      files::In(dataFolder, files::kSettingsFile));
+}
+
+bool VisitSite(std::string_view site, UserPort& port) {
+    if (RefuseSite(site, port)) return false;
+    port.OpenUrl(site);
+    return true;
+}
+
+std::optional<UpgradeRequest> PrepareUpgrade(const UpgradePlace& place, std::string_view site,
+                                             std::string_view ownVersion, UserPort& port) {
+    if (RefuseSite(site, port)) return std::nullopt;
+    return UpgradeRequest{place, std::string(site), std::string(ownVersion)};
+}
+
+Fetch UpgradeDownloads(std::function<void(std::uint64_t done, std::uint64_t total)> progress,
+                       std::function<bool()> cancelled) {
+    DownloadOptions options;
+    options.progress = std::move(progress);
+    options.cancelled = std::move(cancelled);
+    options.byteLimit = kUnpackLimit;  // a package is never larger than what it unpacks to
+    options.timeLimitSeconds = 300;
+    return [options](const std::string& url) {
+        const Download download = 下载网络文件(url, options);
+        Fetched fetched;
+        fetched.ok = download.ok();
+        fetched.cancelled = download.outcome == DownloadOutcome::Cancelled;
+        fetched.body = download.body;
+        fetched.error = download.message;
+        return fetched;
+    };
+}
+
+bool FinishUpgrade(const UpgradeOutcome& outcome, const UpgradeRequest& request, UserPort& port,
+                   const ProgramLauncher* launcher,
+                   const std::vector<std::string>& programArguments) {
+    using Kind = UpgradeOutcome::Kind;
+    switch (outcome.kind) {
+        case Kind::Cancelled:
+            return false;
+        case Kind::NoData:
+            port.PlayCue("error");
+            port.Inform(kNoNetworkData);
+            return false;
+        case Kind::UpToDate:
+            port.PlayCue("ok");
+            port.Inform("经查，" + outcome.latest + "是最新版本，无需更新！");
+            return false;
+        case Kind::Refused:
+            port.PlayCue("error");
+            port.Inform("在线升级未完成：" + outcome.reason + "。没有启动任何程序。");
+            return false;
+        case Kind::Placed:
+            break;
+    }
+    port.PlayCue("1");
+    if (!launcher) return false;
+    const std::string problem = (*launcher)(
+        request.place.Updater(),
+        UpdaterArguments(request.place, static_cast<long>(::getpid()), programArguments));
+    if (!problem.empty()) {
+        port.PlayCue("error");
+        port.Inform("新版程序已下载，但升级程序未能启动：" + problem + "。软件继续运行。");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hd

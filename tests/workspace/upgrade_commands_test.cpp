@@ -1,0 +1,143 @@
+// 访问网站 and 在线升级 on a scripted port: the setting, the messages and cues, and the start of
+// the updater through a launcher that only records.
+#include "workspace/upgrade_commands.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "net/sha256.h"
+#include "store/file_names.h"
+#include "store/ini.h"
+#include "store/settings.h"
+#include "test_support/scratch_folder.h"
+#include "test_support/upgrade_site.h"
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(VisitSite, OpensTheSetSiteOnly) {
+    struct Case {
+        std::string site;
+        bool opened;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"https://soft.example.com", true, ""},
+        {"", false, "wz=网址"},
+        {"http://soft.example.com", false, "https://"},
+        {"javascript:alert(1)", false, "地址无效"},
+    };
+    for (const Case& c : cases) {
+        ScriptedPort port;
+        EXPECT_EQ(VisitSite(c.site, port), c.opened) << c.site;
+        if (c.opened) {
+            EXPECT_EQ(port.opened, std::vector<std::string>{c.site});
+            EXPECT_TRUE(port.told.empty());
+        } else {
+            EXPECT_TRUE(port.opened.empty()) << c.site;
+            ASSERT_EQ(port.told.size(), 1u) << c.site;
+            EXPECT_NE(port.told[0].find(c.says), std::string::npos) << port.told[0];
+            EXPECT_EQ(port.cues, std::vector<std::string>{"error"});
+        }
+    }
+}
+
+TEST(VisitSite, TheAddressComesFromTheSettingsFile) {
+    testing_support::ScratchFolder folder("hd_site");
+    EXPECT_EQ(SiteAddress(folder.path()), "");
+    const fs::path settings = files::In(folder.path(), files::kSettingsFile);
+    fs::create_directories(settings.parent_path());
+    ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, kSiteAddressKey, "https://h.test", settings));
+    EXPECT_EQ(SiteAddress(folder.path()), "https://h.test");
+}
+
+// The upgrade from the outcome to what the user sees, against a loopback site.
+class UpgradeCommandTest : public testing::Test {
+  protected:
+    // The whole command; true when the program should end.
+    bool Upgrade(std::string_view ownVersion = "1.0.0.0") {
+        const auto request = PrepareUpgrade(place_, site_.Address(), ownVersion, port_);
+        if (!request) return false;
+        const UpgradeOutcome outcome = RunUpgrade(
+            request->place, request->site, request->ownVersion,
+            UpgradeDownloads([this](std::uint64_t, std::uint64_t total) { progressTotal_ = total; },
+                             [] { return false; }));
+        return FinishUpgrade(outcome, *request, port_, &launcher_, {"--appdir", "/data"});
+    }
+
+    testing_support::ScratchFolder folder_{"hd_upgrade_cmd"};
+    UpgradePlace place_{folder_.path(), "hd15x5"};
+    testing_support::UpgradeSite site_;
+    ScriptedPort port_;
+    std::uint64_t progressTotal_ = 0;  // the last size the progress saw
+    std::vector<std::pair<fs::path, std::vector<std::string>>> started_;
+    std::string startProblem_;
+    ProgramLauncher launcher_ = [this](const fs::path& program,
+                                       const std::vector<std::string>& arguments) {
+        started_.emplace_back(program, arguments);
+        return startProblem_;
+    };
+};
+
+TEST_F(UpgradeCommandTest, NoDataAndUpToDateSayTheirMessages) {
+    site_.PublishList(testing_support::VersionListText("other", "2.0.0.0", "", ""));
+    EXPECT_FALSE(Upgrade());
+    site_.PublishVersion("1.0.0.0");
+    EXPECT_FALSE(Upgrade("1.0.0.0"));
+    EXPECT_EQ(port_.told, (std::vector<std::string>{"对不起，不能接收到网络数据，请稍候再试！",
+                                                    "经查，1.0.0.0是最新版本，无需更新！"}));
+    EXPECT_EQ(port_.cues, (std::vector<std::string>{"error", "ok"}));
+    EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(UpgradeCommandTest, ANewerVersionStartsTheUpdaterAndEnds) {
+    site_.PublishVersion("1.0.0.1");
+    site_.PublishPackages();
+    EXPECT_TRUE(Upgrade());
+    EXPECT_TRUE(port_.told.empty());
+    EXPECT_EQ(port_.cues, std::vector<std::string>{"1"});
+    ASSERT_EQ(started_.size(), 1u);
+    EXPECT_EQ(started_[0].first, place_.Updater());
+    EXPECT_EQ(started_[0].second,
+              (std::vector<std::string>{"--wait", std::to_string(::getpid()),
+                                        place_.Program().string(), "--", "--appdir", "/data"}));
+    EXPECT_TRUE(fs::exists(place_.NewProgram()));
+    EXPECT_GT(progressTotal_, 0u);
+}
+
+TEST_F(UpgradeCommandTest, RefusalsStartNothingAndSayWhy) {
+    site_.PublishVersion("1.0.0.1");
+    site_.PublishPackages("#!/bin/sh\necho tampered\n");
+    EXPECT_FALSE(Upgrade());
+    ASSERT_EQ(port_.told.size(), 1u);
+    EXPECT_EQ(port_.told[0],
+              "在线升级未完成：新版程序 hd15x5bak "
+              "与版本清单中的校验值不符。没有启动任何程序。");
+    EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+    EXPECT_TRUE(started_.empty());
+    EXPECT_FALSE(fs::exists(place_.NewProgram()));
+}
+
+TEST_F(UpgradeCommandTest, AnUpdaterThatDoesNotStartKeepsTheProgramRunning) {
+    site_.PublishVersion("1.0.0.1");
+    site_.PublishPackages();
+    startProblem_ = "不能启动 Update：权限不够";
+    EXPECT_FALSE(Upgrade());
+    ASSERT_EQ(port_.told.size(), 1u);
+    EXPECT_NE(port_.told[0].find("升级程序未能启动：不能启动 Update：权限不够"), std::string::npos);
+    EXPECT_EQ(port_.cues, (std::vector<std::string>{"1", "error"}));
+}
+
+TEST_F(UpgradeCommandTest, AnUnsetOrPlainSiteIsRefusedBeforeAnyDownload) {
+    for (const char* site : {"", "http://soft.example.com"}) {
+        ScriptedPort port;
+        EXPECT_FALSE(PrepareUpgrade(place_, site, "1.0.0.0", port)) << site;
+        EXPECT_EQ(port.cues, std::vector<std::string>{"error"});
+    }
+    EXPECT_TRUE(site_.server.Requests().empty());
+}
+
+}  // namespace
+}  // namespace hd
