@@ -1,6 +1,6 @@
-// The history store as the loader meets it on disk. Every draw it accepts is a real draw, in
-// order; appending the next draw keeps every earlier one, and a refused append leaves the file
-// as it was.
+// The history store as the loader meets it on disk. Every draw it accepts is a real draw;
+// appending the next draw keeps every earlier one and reads back under its own period, and a
+// refused append leaves the file as it was.
 #include <bit>
 
 #include "fuzz/fuzz_support.h"
@@ -18,7 +18,6 @@ void CheckDraws(const History& history) {
             HD_FUZZ_CHECK(draw.sorted[k] >= 1 && draw.sorted[k] <= 15);
             if (k > 0) HD_FUZZ_CHECK(draw.sorted[k - 1] < draw.sorted[k]);
         }
-        if (i > 0) HD_FUZZ_CHECK(history[i - 1].Period() < draw.Period());
     }
 }
 

@@ -220,6 +220,34 @@ WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw
     return AppendDrawsToStore(storePath, std::span<const Draw>(&draw, 1));
 }
 
+namespace {
+
+// The loader reads a year from every line's first four characters; the writer extends the first
+// "YYYY=" key. Appending is safe only where both see the same single line for the year: a year
+// given twice, or a line whose fifth character is not "=", would put the new draws under other
+// periods than the ones they were entered for.
+std::optional<std::string> YearLineBlocker(std::string_view body, std::string_view year,
+                                           std::string_view stored) {
+    int lines = 0;
+    bool agree = true;
+    for (std::size_t start = 0; start <= body.size();) {
+        std::size_t end = body.find("\r\n", start);
+        if (end == std::string_view::npos) end = body.size();
+        const std::string_view line = body.substr(start, end - start);
+        start = end + 2;
+        if (line.size() < 15 || line.substr(0, 4) != year) continue;
+        ++lines;
+        agree =
+            agree && line.size() == 5 + stored.size() && line[4] == '=' && line.substr(5) == stored;
+    }
+    if (lines <= 1 && agree) return std::nullopt;
+    return std::string(year) +
+           "年的数据在开奖数据文件中重复出现或格式不符，追加的号码将无法按其期号载入。"
+           "请先修正开奖数据文件中该年的数据。未作任何改动。";
+}
+
+}  // namespace
+
 WriteResult AppendDrawsToStore(const std::filesystem::path& storePath,
                                std::span<const Draw> draws) {
     if (draws.empty()) return {};
@@ -234,8 +262,20 @@ WriteResult AppendDrawsToStore(const std::filesystem::path& storePath,
     }
     const std::string old = IniKeyFromText(current.text, keys::kHistorySection, year);
     if (auto blocker = AppendBlocker(year, old)) return WriteResult::Failure(std::move(*blocker));
-    return WriteTextFile(storePath,
-                         IniTextWithKey(current.text, keys::kHistorySection, year, old + digits));
+    if (auto blocker =
+            YearLineBlocker(IniSectionFromText(current.text, keys::kHistorySection), year, old)) {
+        return WriteResult::Failure(std::move(*blocker));
+    }
+    const std::string updated =
+        IniTextWithKey(current.text, keys::kHistorySection, year, old + digits);
+    // A section header that stands inside another line is found by the reader but not by the
+    // writer: the draws would be written where the loader never looks.
+    if (IniKeyFromText(updated, keys::kHistorySection, year) != old + digits) {
+        return WriteResult::Failure(
+            "开奖数据文件中[h]一节的格式有误，追加的号码将无法载入。请先修正开奖数据文件。"
+            "未作任何改动。");
+    }
+    return WriteTextFile(storePath, updated);
 }
 
 }  // namespace hd

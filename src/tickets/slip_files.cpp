@@ -1,5 +1,6 @@
 #include "tickets/slip_files.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -211,7 +212,8 @@ std::int64_t SlipBetCount(std::string_view text) {
     if (at == std::string_view::npos) return 0;
     std::string_view rest = text.substr(at + kAmount.size());
     rest = rest.substr(0, rest.find("注"));
-    return LeadingInteger(rest);
+    // A hand-edited negative amount would take bets off a merge's total.
+    return std::max<long long>(LeadingInteger(rest), 0);
 }
 
 std::string_view SlipCombinationSection(std::string_view text) {

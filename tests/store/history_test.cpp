@@ -148,6 +148,26 @@ TEST_F(StoreFile, AppendedDrawsReloadWithTheirPeriods) {
               (std::vector<std::string>{"2026001", "2026002", "2027001"}));
 }
 
+TEST_F(StoreFile, AppendIsRefusedWhereLoaderAndWriterSeeTheYearDifferently) {
+    // The loader takes a year from any line's first four characters; the writer knows only the
+    // first "YYYY=" key. Appending to such a year would give the new draw another period.
+    const char* stores[] = {
+        "[h]\r\n2026o0102030405\r\n",                     // no "=" after the year
+        "[h]\r\n2026=0102030405\r\n2026=0607080910\r\n",  // the year twice
+        "x=[h]\r\n2026=0102030405\r\n",                   // the header inside a line
+    };
+    for (const char* text : stores) {
+        ASSERT_TRUE(WriteTextFile(store_, text));
+        const auto h = LoadHistoryStore(store_).history;
+        const auto entry = CheckManualEntry(NextPeriodText(h) + " 01 03 05 07 09 ", h);
+        ASSERT_EQ(entry.outcome, ManualEntry::Outcome::Accepted) << text;
+        const WriteResult result = AppendDrawToStore(store_, entry.draw);
+        EXPECT_FALSE(result) << text;
+        EXPECT_NE(result.error.find("未作任何改动"), std::string::npos) << result.error;
+        EXPECT_EQ(ReadWholeFile(store_), text);
+    }
+}
+
 TEST_F(StoreFile, MissingOrEmptyStoreGivesEmptyHistory) {
     EXPECT_TRUE(LoadHistoryStore(store_).history.empty());
     ASSERT_TRUE(WriteTextFile(store_, ""));

@@ -95,6 +95,7 @@ TEST(SlipFiles, AnOptimisedSlipListsItsSources) {
 TEST(SlipFiles, ReadersFindBetsCombinationsAndPeriod) {
     const std::string text = GbkToUtf8(Fixture("complete_slip.t")).value_or("");
     EXPECT_EQ(SlipBetCount(text), 24);
+    EXPECT_EQ(SlipBetCount("投注金额：-72026注"), 0);  // a hand-edited negative amount
     EXPECT_TRUE(SlipCombinationSection(text).starts_with("\r\n03 06 09 10 11 \r\n"));
     EXPECT_FALSE(IsOptimisedSlip(text));
     EXPECT_EQ(SlipPeriod("2026043期除三分布●●●○○→000##"), "2026043");
