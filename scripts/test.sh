@@ -15,6 +15,8 @@ export LANG=C.UTF-8
 
 scripts/build.sh build -DHD_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# An installed copy and the Debian package, made from that build.
+scripts/install-test.sh build
 
 scripts/build.sh build-asan -DHD_WERROR=ON -DHD_CORE_ONLY=ON -DHD_SANITIZE=ON -DHD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -23,6 +23,7 @@
 #include "stats/summary_file.h"
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "store/program_folders.h"
 #include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
@@ -132,8 +133,8 @@ void MainWindow::LoadData(const StartSettings& settings) {
     ballPanel_->SetState(settings.ballPanel);
 
     historyModel_->SetPictures(
-        QPixmap(QString::fromStdString(files::In(env_.appDir, files::kBallPicture610).string())),
-        QPixmap(QString::fromStdString(files::In(env_.appDir, files::kBallPicture).string())));
+        QPixmap(QString::fromStdString(ShippedFile(env_.appDir, files::kBallPicture610).string())),
+        QPixmap(QString::fromStdString(ShippedFile(env_.appDir, files::kBallPicture).string())));
     history_->Load();
 
     // A large saved view (a banker/drag form's 420,420 rows run to a hundred megabytes) is read

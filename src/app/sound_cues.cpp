@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "store/file_names.h"
+#include "store/program_folders.h"
 
 namespace hd::app {
 
@@ -17,7 +18,7 @@ SoundCues::SoundCues(std::filesystem::path appDir, QObject* parent)
 void SoundCues::Play(const QString& name) {
     if (muted_) return;
     const std::filesystem::path file =
-        files::In(appDir_, files::kMusicFolder) / (name.toStdString() + ".wav");
+        ShippedFile(appDir_, std::string(files::kMusicFolder) + "/" + name.toStdString() + ".wav");
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return;
     emit played(name);
