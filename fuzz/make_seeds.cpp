@@ -2,6 +2,8 @@
 //   hd_fuzz_seeds CORPUS_FOLDER
 // Each target gets a few small, valid inputs to start its search from; fuzz/corpus holds the
 // result as checked in.
+#include <zlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "forms/banker_drag_cache.h"
 #include "forms/catalogue.h"
+#include "net/draw_import.h"
 #include "stats/summary_file.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
@@ -36,6 +39,32 @@ void Put(const fs::path& corpus, std::string_view target, std::string_view name,
 
 std::string Gbk(std::string_view utf8) {
     return Utf8ToGbk(utf8).value_or(std::string(utf8));
+}
+
+// One gzip stream, as the upgrade packages are made.
+std::string Gzip(std::string_view bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// A yearly results page as such sites print it: a table of periods and numbers in markup.
+std::string ResultsPage(const History& history) {
+    std::string page = "<html><body><div id=\"cpdata\"><table>\n";
+    for (const Draw& draw : history.draws) {
+        page += "<tr><td>" + draw.PeriodText() + "</td><td>";
+        for (auto ball : draw.balls) page += (ball < 10 ? "0" : "") + std::to_string(ball);
+        page += "</td></tr>\n";
+    }
+    return page + "</table></div></body></html>\n";
 }
 
 }  // namespace
@@ -83,5 +112,17 @@ int main(int argc, char* argv[]) {
     Put(corpus, "slip_file_fuzz", "complete",
         CompleteSlipText(header, "空区形态", "04-06", {0, 1, 2, 3, 4, 5, 6}));
     Put(corpus, "slip_file_fuzz", "name", "2026001期除三分布→2#1");
+    Put(corpus, "results_page_fuzz", "page", ResultsPage(small));
+    Put(corpus, "draw_import_fuzz", "csv", DrawFileText(GenerateHistory(8, 9, 2025)));
+    Put(corpus, "draw_import_fuzz", "blanks",
+        "期号 号码\r\n2026001 01 02 03 04 05\r\n2026002\t06,07;08 09 10\r\n");
+
+    std::string versions = IniTextWithKey("", "更新", "hd15x5", "1.0.0.1");
+    versions = IniTextWithKey(versions, "更新", "hd15x5.sha256", std::string(64, 'a'));
+    versions = IniTextWithKey(versions, "更新", "Update", "1.0.0.0");
+    versions = IniTextWithKey(versions, "更新", "Update.sha256", std::string(64, 'B'));
+    Put(corpus, "version_list_fuzz", "list", Gbk(versions));
+    Put(corpus, "gzip_unpack_fuzz", "list", Gzip(Gbk(versions)));
+    Put(corpus, "gzip_unpack_fuzz", "program", Gzip(std::string(4096, 'x') + "ELF"));
     return failed ? 1 : 0;
 }

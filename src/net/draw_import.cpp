@@ -81,6 +81,7 @@ ImportPreview ReadDrawFile(std::string_view text, const History& history) {
         ++lineNumber;
         if (line.empty()) continue;
         const std::vector<std::string> fields = Fields(line);
+        if (fields.empty()) continue;  // separators alone, like an empty line
         const bool header = firstLine && !AllDigits(fields.front());
         firstLine = false;
         if (header) continue;

@@ -71,6 +71,13 @@ TEST(DrawImport, EmptyHistoryTakesAnyYearFrom001InAnyLineOrder) {
     EXPECT_THAT(late.rejected[0].reason, HasSubstr("期号不对"));
 }
 
+TEST(DrawImport, LinesOfSeparatorsAloneAreSkippedLikeEmptyOnes) {
+    const ImportPreview preview = ReadDrawFile(",\n;;\t \n2026001 01 02 03 04 05\n", History{});
+    EXPECT_EQ(preview.read, 1u);
+    EXPECT_EQ(preview.newDraws.size(), 1u);
+    EXPECT_TRUE(preview.rejected.empty());
+}
+
 TEST(DrawImport, ExportWritesEveryDrawAsStoredAndReadsBackAsAllStored) {
     const History history = GenerateHistory(200, 5);
     const std::string text = DrawFileText(history);
