@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cli/commands.h"
+#include "cli/panel_commands.h"
 #include "cli/results_commands.h"
 #include "cli/upgrade_commands.h"
 #include "store/program_folders.h"
@@ -306,6 +307,8 @@ void AddCommands(Commands& commands) {
     commands.Add<ExportOptions>("export", kExportAbout, DeclareExport, Export);
     commands.Add<MatchOptions>("match", kMatchAbout, DeclareMatch, Match);
     commands.Add<SlipOptions>("slip", kSlipAbout, DeclareSlip, Slip);
+    commands.Add<VerifyOptions>("verify", kVerifyAbout, DeclareVerify, Verify);
+    commands.Add<CustomOptions>("custom", kCustomAbout, DeclareCustom, Custom);
     commands.Add<ChartOptions>("chart", kChartAbout, DeclareChart, Chart);
 }
 

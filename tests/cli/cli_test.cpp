@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "stats/statistics_row.h"
+#include "stats/summary_file.h"
 #include "store/file_names.h"
+#include "store/history.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "store/text_codec.h"
 #include "test_support/results_pages.h"
 #include "test_support/scratch_folder.h"
+#include "tickets/custom_row.h"
+#include "tickets/verification.h"
 
 namespace hd {
 namespace {
@@ -490,6 +494,92 @@ TEST_F(CliTest, UpdateImportAndExportFromOutside) {
     EXPECT_EQ(imported.status, 0) << imported.out;
     EXPECT_EQ(ReadFileBytes(files::In(other.path(), files::kHistoryStore)), ReadFileBytes(store));
     EXPECT_EQ(Cli(otherDir + " import '" + file + "'").status, 1);
+}
+
+TEST_F(CliTest, VerifyPrintsHitOrMissPerRowThenTheMessage) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 40 --seed 6").status, 0);
+    const auto none = Cli(Dir() + " verify");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("hd15x5-cli stats writes it"), std::string::npos) << none.out;
+
+    const History history = LoadHistoryStore(files::In(dir_, files::kHistoryStore)).history;
+    const VerificationDraws draws = DrawsToVerify(history);
+    const std::vector<std::string> lines = {"|连号状态|000|", "√|连号状态|100|1|2|3|4|5|6",
+                                            "|出号再现1位|●○○○○|", "|不认识的形态|x|", "|||"};
+    std::string expected;
+    std::size_t hits = 0;
+    for (const auto& line : lines) {
+        const bool hit = VerifyRow(SplitRow(line), draws);
+        hits += hit;
+        expected += hit ? "hit\n" : "miss\n";
+    }
+    expected += VerificationMessage(history.newest(), lines.size(), hits) + "\n";
+
+    // The same rows as UTF-8 with LF and blank lines, and as GBK with CR LF.
+    std::string utf8;
+    for (const auto& line : lines) utf8 += line + "\n\n";
+    const auto utf8File = dir_ / "rows-utf8.txt";
+    ASSERT_TRUE(WriteFileAtomic(utf8File, utf8));
+    std::string crlf;
+    for (const auto& line : lines) crlf += line + "\r\n";
+    const auto gbkFile = dir_ / "rows-gbk.txt";
+    ASSERT_TRUE(WriteTextFile(gbkFile, crlf));
+    for (const auto& file : {utf8File, gbkFile}) {
+        const auto verified = Cli(Dir() + " verify --rows '" + file.string() + "'");
+        EXPECT_EQ(verified.status, 0);
+        EXPECT_EQ(verified.out, expected);
+    }
+    EXPECT_EQ(Cli(Dir() + " verify --rows '" + (dir_ / "none.txt").string() + "'").status, 1);
+
+    // The last run's rows by default: every row whose current omission is 0 is a hit.
+    ASSERT_EQ(Cli(Dir() + " stats --no-cache").status, 0);
+    const auto run = Cli(Dir() + " verify");
+    ASSERT_EQ(run.status, 0);
+    const auto rows = SummaryViewRows(ReadTextFile(files::In(dir_, files::kSummaryFile)));
+    std::size_t at = 0;
+    for (const auto& row : rows) {
+        const auto end = run.out.find('\n', at);
+        const std::string mark = run.out.substr(at, end - at);
+        at = end + 1;
+        if (row.formName.starts_with("热冷")) continue;
+        EXPECT_EQ(mark, row.currentOmission == "0" ? "hit" : "miss") << row.formName;
+    }
+    EXPECT_TRUE(run.out.substr(at).starts_with("第" + history.newest().PeriodText() + "期"));
+
+    // One draw: no draw before it, so 出号再现 rows miss.
+    ASSERT_EQ(Cli(Dir() + " sample --draws 1 --force").status, 0);
+    const auto single = Cli(Dir() + " verify --rows '" + utf8File.string() + "'");
+    EXPECT_EQ(single.status, 0);
+    EXPECT_NE(single.out.find("\nmiss\nhit\nhit\n第"), std::string::npos) << single.out;
+}
+
+TEST_F(CliTest, CustomPrintsTheRowTheWindowAddsAndRefusesWhatTheWindowRefuses) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 40 --seed 6").status, 0);
+    const History history = LoadHistoryStore(files::In(dir_, files::kHistoryStore)).history;
+    const auto made = Cli(Dir() + " custom --numbers '01 02 03' --range 1-2");
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(made.out,
+              JoinRow(CustomConditionRow("01 02 03 ", *ReadHitRange("1-2"), history)) + "\n");
+    EXPECT_TRUE(made.out.starts_with("√|自定号球1-2|01 02 03 |"));
+
+    const struct {
+        const char* numbers;
+        const char* range;
+        const char* message;
+    } refused[] = {
+        {"1 2 3", "1-2", "号码格式有误"},
+        {"01 01 ", "1-2", "号码01重复出现"},
+        {"01 02 ../", "1-2", "号码格式有误"},
+        {"01 02 ", "12", "出球个数指定有误，请重新指定！\n"},
+        {"01 02 ", "1-2/x", "出球个数指定有误，请重新指定！\n"},
+    };
+    for (const auto& r : refused) {
+        const auto out =
+            Cli(Dir() + " custom --numbers '" + r.numbers + "' --range '" + r.range + "'");
+        EXPECT_EQ(out.status, 1) << r.numbers << " " << r.range;
+        EXPECT_NE(out.out.find(r.message), std::string::npos) << out.out;
+        EXPECT_EQ(out.out.find("自定号球"), std::string::npos);
+    }
 }
 
 }  // namespace
