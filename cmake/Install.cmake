@@ -38,12 +38,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "hd15x5 developers <hd15x5@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number analysis for the lottery game 华东15选5")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "number analysis for the lottery game 华东15选5
- Keeps the draw history of 华东15选5 (five numbers out of 01-15 per draw),
- classifies every draw under some 3,900 combination forms, shows for every
- item how often it occurred and how long it has been missing, and turns the
- rows the player ticks into betting slips that can be merged, verified and
- checked for prizes. Includes the command-line tool hd15x5-cli.")
+  "Keeps the draw history of 华东15选5 (five numbers out of 01-15 per draw),
+classifies every draw under some 3,900 combination forms, shows for every item
+how often it occurred and how long it has been missing, and turns the rows the
+player ticks into betting slips that can be merged, verified and checked for
+prizes. Includes the command-line tool hd15x5-cli.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries come from the programs themselves; the window cannot open without Qt's platform
