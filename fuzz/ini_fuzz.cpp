@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The reader finds a header anywhere, the writer only as a line of its own: a text with the
     // header inside another line is outside what the two agree on.
-    const std::string header = "[" + section + "]";
-    for (std::size_t at = text.find(header); at != std::string::npos;
-         at = text.find(header, at + 1)) {
-        const bool lineStart = at == 0 || (at >= 2 && text.compare(at - 2, 2, "\r\n") == 0);
-        const std::size_t after = at + header.size();
-        const bool lineEnd = after == text.size() || text.compare(after, 2, "\r\n") == 0;
-        if (!lineStart || !lineEnd) return 0;
+    for (const std::string* name : {&section, &otherSection}) {
+        const std::string header = "[" + *name + "]";
+        for (std::size_t at = text.find(header); at != std::string::npos;
+             at = text.find(header, at + 1)) {
+            const bool lineStart = at == 0 || (at >= 2 && text.compare(at - 2, 2, "\r\n") == 0);
+            const std::size_t after = at + header.size();
+            const bool lineEnd = after == text.size() || text.compare(after, 2, "\r\n") == 0;
+            if (!lineStart || !lineEnd) return 0;
+        }
     }
     const std::string rewritten = IniTextWithKey(text, section, key, value);
     HD_FUZZ_CHECK(IniKeyFromText(rewritten, section, key) == value);
