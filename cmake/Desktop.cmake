@@ -59,6 +59,7 @@ if(HD_GUI_TEST_SOURCES)
   target_compile_options(test_gui PRIVATE ${HD_WARNINGS})
   target_include_directories(test_gui PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_gui PRIVATE hdui Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(test_gui PRIVATE hd_test_support)  # the loopback web server
   target_compile_definitions(test_gui PRIVATE HD_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
   gtest_discover_tests(test_gui DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")

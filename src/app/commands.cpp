@@ -13,8 +13,6 @@ constexpr Command kNotYetAvailable[] = {
     C::Verify,         // verification
     C::OptimiseSlips,  // slip optimisation
     C::PrizeCheck,     // prize check
-    C::VisitSite,      // web links
-    C::OnlineUpgrade,  // online upgrade
     C::PickAllBalls,   // ball panel
     C::InvertBalls,    // ball panel
     C::AddBallRow,     // ball panel

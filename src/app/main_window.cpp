@@ -30,6 +30,7 @@
 #include "app/slip_controller.h"
 #include "app/sound_cues.h"
 #include "app/statistics_controller.h"
+#include "app/upgrade_controller.h"
 #include "app/view_panels.h"
 #include "app/window_port.h"
 #include "store/file_names.h"
@@ -122,6 +123,8 @@ Environment DesktopEnvironment(std::filesystem::path appDir, Prompts& prompts) {
     env.prompts = &prompts;
     env.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    env.programFile = QCoreApplication::applicationFilePath().toStdString();
+    env.startProgram = StartProgram;
     return env;
 }
 
@@ -131,7 +134,7 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     settingsFile_ = files::In(env_.appDir, files::kSettingsFile);
     workspace_.appDir = env_.appDir;
     cues_ = new SoundCues(env_.appDir, this);
-    port_ = std::make_unique<WindowPort>(this, *env_.prompts, *cues_);
+    port_ = std::make_unique<WindowPort>(this, *env_.prompts, *cues_, env_.openUrl);
     job_ = new ui::BackgroundJob(this);
     connect(job_, &ui::BackgroundJob::busyChanged, this, &MainWindow::OnJobBusy);
     setWindowIcon(AppIcon());
@@ -173,6 +176,10 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
              return OwnPickFromPanel(ballPanel_->State());
          }},
         this);
+    upgrade_ = new UpgradeController(
+        UpgradeSetupFor(env_.appDir, env_.programFile, env_.startProgram), *port_, *job_,
+        *progress_, *panels_[0],
+        [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }, this);
     // Any other rows on the grid replace a saved view that is still being read.
     connect(statsModel_, &ui::StatisticsModel::rowsReplaced, this, [this] {
         if (viewLoading_) viewReplaced_ = true;
@@ -701,12 +708,16 @@ void MainWindow::Execute(Command command) {
         case Command::Verify:
         case Command::OptimiseSlips:
         case Command::PrizeCheck:
-        case Command::VisitSite:
-        case Command::OnlineUpgrade:
         case Command::PickAllBalls:
         case Command::InvertBalls:
         case Command::AddBallRow:
         case Command::SortBalls:
+            return;
+        case Command::VisitSite:
+            upgrade_->VisitSite();
+            return;
+        case Command::OnlineUpgrade:
+            upgrade_->OnlineUpgrade();
             return;
     }
 }

@@ -15,6 +15,7 @@
 
 #include "app/commands.h"
 #include "app/folder_lock.h"
+#include "net/program_start.h"
 #include "stats/form.h"
 #include "stats/run.h"
 #include "store/history.h"
@@ -54,6 +55,7 @@ class SoundCues;
 class ChartController;
 class HistoryController;
 class StatisticsController;
+class UpgradeController;
 class SlipController;
 class ViewPanels;
 class WindowPort;
@@ -64,6 +66,8 @@ struct Environment {
     Prompts* prompts = nullptr;
     std::function<bool()> trayAvailable;       // a notification area to put an icon in
     std::function<void(const QUrl&)> openUrl;  // the user's browser
+    std::filesystem::path programFile;         // the running program; empty: hd15x5 in appDir
+    ProgramLauncher startProgram;              // starts the updater after an online upgrade
 };
 Environment DesktopEnvironment(std::filesystem::path appDir, Prompts& prompts);
 
@@ -190,6 +194,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPort> port_;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
+    UpgradeController* upgrade_ = nullptr;
     ChartController* chart_ = nullptr;
     SlipController* slips_ = nullptr;
     bool built_ = false;          // every view exists: events may be looked at
