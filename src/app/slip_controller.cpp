@@ -98,6 +98,14 @@ void SlipController::ShowCurrent() {
     }
 }
 
+void SlipController::Show(const SlipView& slip) {
+    ShowSlipView(*views_.view, slip);
+}
+
+std::string SlipController::ShownText() const {
+    return views_.view->toPlainText().toStdString();
+}
+
 void SlipController::ShowHint() {
     views_.view->setPlainText(Q(kSlipViewHint));
 }

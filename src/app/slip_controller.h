@@ -58,6 +58,10 @@ class SlipController : public QObject {
     // The current slip in the view, coloured, with cue "ok"; the hint when there is none.
     void ShowCurrent();
     void ShowHint();
+    // A slip's view made elsewhere (a merged slip, a checked one), without a cue.
+    void Show(const SlipView& slip);
+    // What the view shows now.
+    std::string ShownText() const;
     // A left click on the list made `row` current.
     void OnListClicked(int row);
 

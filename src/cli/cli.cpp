@@ -15,6 +15,7 @@
 #include "cli/upgrade_commands.h"
 #include "store/program_folders.h"
 #include "tickets/condition_match.h"
+#include "tickets/slip_merge.h"
 
 namespace hd::cli {
 
@@ -24,7 +25,8 @@ constexpr const char* kProgram = "hd15x5-cli";
 
 constexpr const char* kAbout =
     "华东15选5 without a window: the statistics run, the detail view of a form, sample "
-    "histories,\nmanual entry of a draw, the condition test and slips.";
+    "histories,\nmanual entry of a draw, the condition test, slips, merging slips and the prize "
+    "check.";
 
 constexpr const char* kExitStatus =
     "exit status: 0 done, 1 refused or failed, 2 bad arguments, 3 done with warnings\n"
@@ -63,6 +65,14 @@ constexpr const char* kChartAbout =
     "print the trend chart of a legend as the window draws it: 出现次数, 最大遗漏,\n"
     "平均遗漏 and 当前遗漏 on the first line, then one point per line, \"x y\" in\n"
     "twips inside the drawing frame, the first point first";
+
+constexpr const char* kMergeAbout =
+    "merge the named slips (in the order given) into an optimised slip that keeps\n"
+    "every combination held by lo..hi of them, and print its path; the name joins\n"
+    "the slip list the window shows";
+constexpr const char* kPrizeAbout =
+    "check one slip against the draw of its period: print its combination lines with\n"
+    "the prizes noted, then what was won (or why there is nothing to check)";
 
 // ---- value checks -------------------------------------------------------------------------
 
@@ -238,6 +248,30 @@ void DeclareSlip(CLI::App& command, SlipOptions& options) {
     });
 }
 
+void DeclareMerge(CLI::App& command, MergeOptions& options) {
+    command
+        .add_option("--range", options.range,
+                    "the tolerance range \"lo-hi\": how many of the slips may hold a\n"
+                    "combination that is kept (\"3-3\" of three slips: what all share)")
+        ->type_name("LO-HI")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                if (ReadToleranceRange(value)) return "";
+                return "takes two numbers joined by \"-\", e.g. \"2-3\", not \"" + value + "\"";
+            },
+            ""));
+    command.add_option("NAME", options.names, "the slips by name, as the slip list shows them")
+        ->required()
+        ->check(kNotEmpty);
+}
+
+void DeclarePrize(CLI::App& command, PrizeOptions& options) {
+    command.add_option("NAME", options.name, "the slip by name, as the slip list shows it")
+        ->required()
+        ->check(kNotEmpty);
+}
+
 void DeclareChart(CLI::App& command, ChartOptions& options) {
     command
         .add_option("--legend", options.legend,
@@ -310,6 +344,8 @@ void AddCommands(Commands& commands) {
     commands.Add<VerifyOptions>("verify", kVerifyAbout, DeclareVerify, Verify);
     commands.Add<CustomOptions>("custom", kCustomAbout, DeclareCustom, Custom);
     commands.Add<ChartOptions>("chart", kChartAbout, DeclareChart, Chart);
+    commands.Add<MergeOptions>("merge", kMergeAbout, DeclareMerge, Merge);
+    commands.Add<PrizeOptions>("prize", kPrizeAbout, DeclarePrize, Prize);
 }
 
 // "hd15x5-cli help [COMMAND]" says what --help says.

@@ -455,6 +455,56 @@ TEST_F(CliTest, ChartPrintsTheFiguresAndPointsOfALegend) {
     EXPECT_EQ(Cli("chart").status, 2);
 }
 
+// 投单优选 and 投单兑奖 from outside: slips merged by name, and a slip checked for prizes.
+TEST_F(CliTest, MergeAndPrizeWorkOnNamedSlips) {
+    ASSERT_EQ(Cli(Dir() + " add '2026001 09 01 12 03 07 '").status, 0);
+    ASSERT_EQ(Cli(Dir() + " slip --form 连号状态 --item 200").status, 0);
+    ASSERT_EQ(Cli(Dir() + " slip --form 首位分布 --item 00011").status, 0);
+    const auto slips = files::In(dir_, files::kSlipFolder);
+
+    const auto merged =
+        Cli(Dir() + " merge --range 2-2 '2026002期首位分布→00011' '2026002期连号状态→200'");
+    ASSERT_EQ(merged.status, 0) << merged.out;
+    const auto first = slips / std::filesystem::path(u8"2026002期优选单-1.t");
+    EXPECT_EQ(merged.out, first.string() + "\n");
+    EXPECT_NE(ReadTextFile(first).find("投注项目：2个组合项目2-2，分别为：\r\n▲首位分布→00011\r\n"
+                                       "▲连号状态→200\r\n总计需投：1755注×2元/注=3510元\r\n"
+                                       "实际投注：222注×2元/注=444元\r\n"),
+              std::string::npos);
+    const auto missing = Cli(Dir() + " merge --range 1-2 '2026002期连号状态→200' 2026002期没有");
+    EXPECT_EQ(missing.status, 3) << missing.out;
+    EXPECT_NE(missing.out.find("优选单-2.t\n"), std::string::npos);
+    EXPECT_NE(missing.out.find("no slip 2026002期没有: it adds nothing"), std::string::npos);
+    EXPECT_NE(ReadTextFile(files::In(dir_, files::kViewStateFile))
+                  .find("|2026002期优选单-1|2026002期优选单-2\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Cli(Dir() + " merge --range 2 '2026002期连号状态→200'").status, 2);
+
+    // A slip for the drawn period 2026001 (01 03 07 09 12), written by hand.
+    ASSERT_TRUE(WriteTextFile(slips / std::filesystem::path(u8"2026001期手工.t"),
+                              "华东15选5投注单\r\n==============================\r\n"
+                              "01 03 07 09 12 \r\n01 03 07 09 13 \r\n01 02 04 05 06 \r\n"));
+    const auto won = Cli(Dir() + " prize 2026001期手工");
+    EXPECT_EQ(won.status, 0) << won.out;
+    EXPECT_NE(won.out.find("01 03 07 09 12 喜中1等奖\n01 03 07 09 13 命中10元\n01 02 04 05 06 \n"
+                           "恭喜恭喜，当前投注单“2026001期手工”命中大奖！\n（尚未设置开奖结果网页"),
+              std::string::npos)
+        << won.out;
+    ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, keys::kResultsPage,
+                            "https://results.example/js15x5.shtml",
+                            files::In(dir_, files::kSettingsFile)));
+    EXPECT_NE(Cli(Dir() + " prize 2026001期手工")
+                  .out.find("命中大奖！\n网页：https://results.example/js15x5.shtml\n"),
+              std::string::npos);
+
+    const auto early = Cli(Dir() + " prize 2026002期优选单-1");
+    EXPECT_EQ(early.status, 0);
+    EXPECT_EQ(early.out, "2026002期还没有开奖！\n");
+    const auto none = Cli(Dir() + " prize 2026002期没有");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("no slip 2026002期没有"), std::string::npos);
+}
+
 TEST_F(CliTest, UpdateImportAndExportFromOutside) {
     const auto store = files::In(dir_, files::kHistoryStore);
     std::filesystem::create_directories(store.parent_path());
