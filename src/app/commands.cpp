@@ -9,7 +9,6 @@ using C = Command;
 
 // Commands whose modules have not arrived yet. When one lands, its line goes.
 constexpr Command kNotYetAvailable[] = {
-    C::UpdateResults,  // results update
     C::Verify,         // verification
     C::OptimiseSlips,  // slip optimisation
     C::PrizeCheck,     // prize check
@@ -23,6 +22,8 @@ constexpr MenuLine kSeparator{"-", std::nullopt};
 
 constexpr MenuLine kDataMenu[] = {
     {"更新数据", C::UpdateResults, "gx", 'U'},
+    {"导入开奖数据…", C::ImportDraws, nullptr, 'I'},
+    {"导出开奖数据…", C::ExportDraws, nullptr, 'E'},
     kSeparator,
     {"退出", C::Exit, "tc", 'X', "Ctrl+Q"},
 };

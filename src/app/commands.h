@@ -9,6 +9,8 @@ namespace hd::app {
 
 enum class Command {
     UpdateResults,
+    ImportDraws,
+    ExportDraws,
     Exit,
     ShowParameters,
     RunStatistics,

@@ -29,6 +29,7 @@
 #include "app/prompts.h"
 #include "app/slip_controller.h"
 #include "app/sound_cues.h"
+#include "app/results_controller.h"
 #include "app/statistics_controller.h"
 #include "app/upgrade_controller.h"
 #include "app/view_panels.h"
@@ -166,6 +167,15 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         {formList_, statsModel_, progress_, panels_[0], viewPanels_, omissionWindow_}, this);
     connect(formList_, &ui::FormList::formRequested, statistics_,
             &StatisticsController::ShowFormDetail);
+    results_ = new ResultsController(
+        workspace_, *port_, *job_, {this, progress_, panels_[0]},
+        [this](std::size_t) {
+            historyModel_->Reload();
+            historyView_->scrollToBottom();
+            UpdateCaption();
+            UpdateEmptyHint();
+        },
+        this);
     chart_ = new ChartController(*port_, {chartFrame_, chartArea_, statsModel_}, this);
     connect(this, &MainWindow::trendChartRequested, chart_, &ChartController::Open);
     slips_ = new SlipController(
@@ -705,6 +715,14 @@ void MainWindow::Execute(Command command) {
             slips_->ClearUnticked();
             return;
         case Command::UpdateResults:
+            results_->UpdateResults();
+            return;
+        case Command::ImportDraws:
+            results_->ImportDraws();
+            return;
+        case Command::ExportDraws:
+            results_->ExportDraws();
+            return;
         case Command::Verify:
         case Command::OptimiseSlips:
         case Command::PrizeCheck:

@@ -55,6 +55,7 @@ class SoundCues;
 class ChartController;
 class HistoryController;
 class StatisticsController;
+class ResultsController;
 class UpgradeController;
 class SlipController;
 class ViewPanels;
@@ -194,6 +195,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPort> port_;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
+    ResultsController* results_ = nullptr;
     UpgradeController* upgrade_ = nullptr;
     ChartController* chart_ = nullptr;
     SlipController* slips_ = nullptr;

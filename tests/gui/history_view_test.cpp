@@ -243,8 +243,8 @@ TEST_F(HistoryViewTest, FirstStartShowsHowToGetDrawsInAndProposesThisYearsFirstP
     auto* hint = Find<QLabel>("emptyHint");
     ASSERT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("手工输入")));
-    // The update is not in this build yet, so the hint does not send the user to it.
-    EXPECT_FALSE(hint->text().contains(QStringLiteral("更新")));
+    // The update is in this build: the hint names it too.
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("更新")));
 
     const QString first = QString::number(QDate::currentDate().year()) + QStringLiteral("001");
     // A refused entry comes back with what was typed, ready to be mended.
