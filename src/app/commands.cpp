@@ -9,13 +9,8 @@ using C = Command;
 
 // Commands whose modules have not arrived yet. When one lands, its line goes.
 constexpr Command kNotYetAvailable[] = {
-    C::Verify,         // verification
     C::OptimiseSlips,  // slip optimisation
     C::PrizeCheck,     // prize check
-    C::PickAllBalls,   // ball panel
-    C::InvertBalls,    // ball panel
-    C::AddBallRow,     // ball panel
-    C::SortBalls,      // ball panel
 };
 
 constexpr MenuLine kSeparator{"-", std::nullopt};

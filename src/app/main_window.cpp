@@ -24,14 +24,16 @@
 #include <QVBoxLayout>
 
 #include "app/app_icon.h"
+#include "app/ball_panel_controller.h"
 #include "app/chart_controller.h"
 #include "app/history_controller.h"
 #include "app/prompts.h"
+#include "app/results_controller.h"
 #include "app/slip_controller.h"
 #include "app/sound_cues.h"
-#include "app/results_controller.h"
 #include "app/statistics_controller.h"
 #include "app/upgrade_controller.h"
+#include "app/verification_controller.h"
 #include "app/view_panels.h"
 #include "app/window_port.h"
 #include "store/file_names.h"
@@ -167,6 +169,10 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         {formList_, statsModel_, progress_, panels_[0], viewPanels_, omissionWindow_}, this);
     connect(formList_, &ui::FormList::formRequested, statistics_,
             &StatisticsController::ShowFormDetail);
+    ballPanelControl_ = new BallPanelController(
+        workspace_, *port_, {ballPanel_, statsModel_, statsView_, viewPanels_}, this);
+    verification_ =
+        new VerificationController(workspace_, *port_, *job_, *statsModel_, *progress_, this);
     results_ = new ResultsController(
         workspace_, *port_, *job_, {this, progress_, panels_[0]},
         [this](std::size_t) {
@@ -701,6 +707,21 @@ void MainWindow::Execute(Command command) {
         case Command::ClearUnselectedRows:
             SelectRows(command);
             return;
+        case Command::Verify:
+            verification_->Verify();
+            return;
+        case Command::PickAllBalls:
+            ballPanelControl_->PickAll();
+            return;
+        case Command::InvertBalls:
+            ballPanelControl_->Invert();
+            return;
+        case Command::AddBallRow:
+            ballPanelControl_->AddCustomRow();
+            return;
+        case Command::SortBalls:
+            ballPanelControl_->SwitchOrder();
+            return;
         // The commands of modules still to come; IsAvailable keeps them from getting here.
         case Command::MakeSlips:
             slips_->MakeSlips();
@@ -723,13 +744,8 @@ void MainWindow::Execute(Command command) {
         case Command::ExportDraws:
             results_->ExportDraws();
             return;
-        case Command::Verify:
         case Command::OptimiseSlips:
         case Command::PrizeCheck:
-        case Command::PickAllBalls:
-        case Command::InvertBalls:
-        case Command::AddBallRow:
-        case Command::SortBalls:
             return;
         case Command::VisitSite:
             upgrade_->VisitSite();

@@ -53,8 +53,10 @@ namespace hd::app {
 class Prompts;
 class SoundCues;
 class ChartController;
+class BallPanelController;
 class HistoryController;
 class StatisticsController;
+class VerificationController;
 class ResultsController;
 class UpgradeController;
 class SlipController;
@@ -195,6 +197,8 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPort> port_;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
+    BallPanelController* ballPanelControl_ = nullptr;
+    VerificationController* verification_ = nullptr;
     ResultsController* results_ = nullptr;
     UpgradeController* upgrade_ = nullptr;
     ChartController* chart_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
-#include "tickets/ball_panel_bets.h"
 #include "ui/look.h"
 
 namespace hd::ui {
@@ -36,6 +36,9 @@ BallPanel::BallPanel(QWidget* frame) : QObject(frame) {
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(TwipRectToPixels(left - 20 - 60, top + 45 - 60, 480, 480));
         label->raise();  // in front of its ball
+        // A press on a ball is a click, not the start of a drag of the frame.
+        ball->installEventFilter(this);
+        label->installEventFilter(this);
         balls_[k] = ball;
         numberLabels_[k] = label;
     }
@@ -49,9 +52,7 @@ BallPanel::BallPanel(QWidget* frame) : QObject(frame) {
         button->setObjectName(QStringLiteral("Command4_%1").arg(i));
         button->setGeometry(TwipRectToPixels(1100 + i * 520, 1350, 480, 390));
     }
-    sortButton_ = new QPushButton(
-        QString::fromUtf8(kSortByTemperature.data(), static_cast<int>(kSortByTemperature.size())),
-        frame);
+    sortButton_ = new QPushButton(frame);
     sortButton_->setObjectName(QStringLiteral("Command5"));
     sortButton_->setGeometry(TwipRectToPixels(2750, 1350, 1350, 390));
 
@@ -62,34 +63,66 @@ BallPanel::BallPanel(QWidget* frame) : QObject(frame) {
     betLabel_->setAlignment(Qt::AlignCenter);
     betLabel_->setGeometry(TwipRectToPixels(150, 1950, 3950, 600));
 
-    SetState(ParseBallPanel({}, {}));
+    SetPanel(hd::BallPanel());
+}
+
+void BallPanel::SetPanel(const hd::BallPanel& panel) {
+    panel_ = panel;
+    for (int k = 0; k < kBallPositions; ++k) ShowPosition(k);
+    sortButton_->setText(Q(panel_.SortCaption()));
+    betLabel_->setText(Q(panel_.BetLabel()));
+}
+
+bool BallPanel::BankerMode() const {
+    return bankerSwitch_->isChecked();
 }
 
 void BallPanel::SetState(const BallPanelState& state) {
-    state_ = state;
-    for (int k = 0; k < kBallPositions; ++k) ShowPosition(k);
-    UpdateBetLabel();
-}
-
-void BallPanel::ShowPosition(int k) {
-    const BallState s = state_.states[k];
-    balls_[k]->setVisible(s != BallState::Unselected);
-    balls_[k]->setStyleSheet(ColourStyle(s == BallState::Banker ? kBankerColour : kDragColour));
-    numberLabels_[k]->setStyleSheet(
-        ColourStyle(s == BallState::Unselected ? kUnselectedNumber : kSelectedNumber));
-    numberLabels_[k]->setText(QString::fromStdString(state_.numbers[k]));
+    SetPanel(hd::BallPanel(state, panel_.SortCaption()));
 }
 
 void BallPanel::SetSortCaption(const QString& caption) {
-    sortButton_->setText(caption);
+    SetPanel(hd::BallPanel(panel_.State(), caption.toStdString()));
 }
 
 QString BallPanel::SortCaption() const {
     return sortButton_->text();
 }
 
-void BallPanel::UpdateBetLabel() {
-    betLabel_->setText(QString::fromStdString(BetLabelText(BallPanelBetCount(state_))));
+void BallPanel::ShowPosition(int k) {
+    const BallState s = panel_.State().states[k];
+    balls_[k]->setVisible(s != BallState::Unselected);
+    balls_[k]->setStyleSheet(ColourStyle(s == BallState::Banker ? kBankerColour : kDragColour));
+    numberLabels_[k]->setStyleSheet(
+        ColourStyle(s == BallState::Unselected ? kUnselectedNumber : kSelectedNumber));
+    numberLabels_[k]->setText(QString::fromStdString(panel_.State().numbers[k]));
+}
+
+bool BallPanel::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;  // the right button closes the frame
+    int position = 0;
+    for (int k = 0; k < kBallPositions; ++k) {
+        if (watched == balls_[k] || watched == numberLabels_[k]) position = k + 1;
+    }
+    if (position == 0) return false;
+    if (type == QEvent::MouseButtonRelease) {
+        // A click ends where it began, as a button's does.
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (pressed_ == watched && widget->rect().contains(mouse->position().toPoint())) {
+            emit numberClicked(position);
+        }
+        pressed_ = nullptr;
+    } else {
+        // A double click is a second click.
+        pressed_ = watched;
+    }
+    return true;
 }
 
 }  // namespace hd::ui

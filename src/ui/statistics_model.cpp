@@ -13,6 +13,7 @@ constexpr std::uint32_t kColumnBack[] = {0x00FFFFFF, 0x00DCE8FC, 0x004968FC, 0x0
 // The cells of the row whose trend chart is open.
 constexpr std::uint32_t kChartRowBack = 0x0000FF00;   // form and legend
 constexpr std::uint32_t kChartItemBack = 0x00FF0000;  // item
+constexpr std::uint32_t kVerifiedHit = 0x0000FFFF;    // column 0 of a row 验证组合 found
 constexpr std::uint32_t kTickText = 0x000000FF;
 constexpr std::uint32_t kItemText = 0x0000FFFF;
 
@@ -27,6 +28,7 @@ StatisticsModel::StatisticsModel(QObject* parent)
 void StatisticsModel::SetRows(std::vector<StatisticsRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    hits_.clear();
     endResetModel();
     emit rowsReplaced();
 }
@@ -82,14 +84,47 @@ void StatisticsModel::InvertTicks() {
 
 std::string StatisticsModel::RemoveUnticked(std::string_view statusText) {
     beginResetModel();
+    if (!hits_.empty()) {
+        std::vector<std::uint8_t> kept;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            if (IsTicked(rows_[r])) kept.push_back(hits_[r]);
+        }
+        hits_ = std::move(kept);
+    }
     std::string status = hd::RemoveUnticked(rows_, statusText);
+    if (!hits_.empty()) hits_.resize(rows_.size(), 0);  // the blank row that may be left
     endResetModel();
     return status;
 }
 
+void StatisticsModel::InsertTopRow(StatisticsRow row) {
+    beginInsertRows({}, 0, 0);
+    rows_.insert(rows_.begin(), std::move(row));
+    if (!hits_.empty()) hits_.insert(hits_.begin(), 0);
+    endInsertRows();
+}
+
+void StatisticsModel::SetVerified(std::vector<std::uint8_t> hits) {
+    hits_ = std::move(hits);
+    hits_.resize(rows_.size(), 0);
+    if (!rows_.empty()) {
+        emit dataChanged(index(0, TickColumn), index(rowCount() - 1, TickColumn),
+                         {Qt::BackgroundRole});
+    }
+}
+
+bool StatisticsModel::IsVerifiedHit(int row) const {
+    return row >= 1 && static_cast<std::size_t>(row) <= hits_.size() && hits_[row - 1] != 0;
+}
+
 void StatisticsModel::SortByHeader(int column) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    hd::SortByHeader(rows_, selection_, column);
+    const auto order = hd::SortByHeader(rows_, selection_, column);
+    if (!hits_.empty()) {
+        std::vector<std::uint8_t> sorted(hits_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = hits_[order[i]];
+        hits_ = std::move(sorted);
+    }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -123,6 +158,9 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
                 return int(Qt::AlignLeft | Qt::AlignVCenter);
             return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
+            if (column == TickColumn && IsVerifiedHit(index.row() + 1)) {
+                return ColorFromBgr(kVerifiedHit);
+            }
             if (index.row() + 1 == chartRow_) {
                 if (column == FormColumn || column == LegendColumn)
                     return ColorFromBgr(kChartRowBack);

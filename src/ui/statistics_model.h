@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,12 @@ class StatisticsModel : public QAbstractTableModel {
     void InvertTicks();
     // Returns the new status text made from `statusText`.
     std::string RemoveUnticked(std::string_view statusText);
+    // A custom row at the top (grid row 1).
+    void InsertTopRow(StatisticsRow row);
+    // 验证组合's result, one entry per row (1 hit): column 0 yellow for a hit, white for a miss.
+    // The marks go with their rows and are gone when other rows come in.
+    void SetVerified(std::vector<std::uint8_t> hits);
+    bool IsVerifiedHit(int row) const;
     void SortByHeader(int column);
     const SelectionState& Selection() const { return selection_; }
     void SetHighlightedRow(int row) { selection_.highlightedRow = row; }
@@ -70,6 +77,7 @@ class StatisticsModel : public QAbstractTableModel {
     void TicksChanged(int firstRow, int lastRow);
 
     std::vector<StatisticsRow> rows_;
+    std::vector<std::uint8_t> hits_;  // beside rows_; empty when not verified
     SelectionState selection_;
     int chartRow_ = 0;
     QFont boldFont_;
