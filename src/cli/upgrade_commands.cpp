@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli/stream_port.h"
 #include "net/program_start.h"
+#include "store/program_folders.h"
 #include "workspace/upgrade_commands.h"
 
 namespace hd::cli {
@@ -19,7 +20,11 @@ void DeclareUpgrade(CLI::App& command, UpgradeOptions& options) {
 int Upgrade(const UpgradeOptions& options, std::ostream& out, std::ostream& err) {
     if (!FolderExists(options, err)) return kFailed;
     StreamPort port(err);
-    const UpgradePlace place{options.appDir, std::string(kDesktopProgramName)};
+    // The desktop program beside this one; an installed pair keeps its data elsewhere, but its
+    // program files are where the check must look (and refuse).
+    const std::filesystem::path programs =
+        IsInstalledCopy(ProgramFolder()) ? ProgramFolder() : options.appDir;
+    const UpgradePlace place{programs, std::string(kDesktopProgramName)};
     const std::string site = options.site ? *options.site : SiteAddress(options.appDir);
     const auto request = PrepareUpgrade(place, site, ProgramVersion(), port);
     if (!request) return kFailed;

@@ -6,6 +6,7 @@
 #include "net/gzip_unpack.h"
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "store/program_folders.h"
 #include "store/settings.h"
 
 namespace hd {
@@ -41,6 +42,12 @@ bool VisitSite(std::string_view site, UserPort& port) {
 
 std::optional<UpgradeRequest> PrepareUpgrade(const UpgradePlace& place, std::string_view site,
                                              std::string_view ownVersion, UserPort& port) {
+    // An installed copy's files are the package manager's: it updates them, not we.
+    if (IsInstalledCopy(place.folder)) {
+        port.PlayCue("error");
+        port.Inform(kInstalledCopyMessage);
+        return std::nullopt;
+    }
     if (RefuseSite(site, port)) return std::nullopt;
     return UpgradeRequest{place, std::string(site), std::string(ownVersion)};
 }

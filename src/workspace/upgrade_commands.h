@@ -22,6 +22,9 @@ std::string SiteAddress(const std::filesystem::path& dataFolder);
 // address, cue "error" and a message saying where to set it; nothing is opened.
 bool VisitSite(std::string_view site, UserPort& port);
 
+inline constexpr std::string_view kInstalledCopyMessage =
+    "这份软件是通过系统的软件包安装的，不能在线升级自己的文件。请用系统的软件包管理器升级它。";
+
 struct UpgradeRequest {
     UpgradePlace place;
     std::string site;

@@ -139,5 +139,17 @@ TEST_F(UpgradeCommandTest, AnUnsetOrPlainSiteIsRefusedBeforeAnyDownload) {
     EXPECT_TRUE(site_.server.Requests().empty());
 }
 
+TEST_F(UpgradeCommandTest, AnInstalledCopyIsLeftToThePackageManager) {
+    // A bin/ folder with share/hd15x5 beside it is an installed tree.
+    std::filesystem::create_directories(folder_.path() / "bin");
+    std::filesystem::create_directories(folder_.path() / "share" / "hd15x5");
+    ScriptedPort port;
+    EXPECT_FALSE(
+        PrepareUpgrade({folder_.path() / "bin", "hd15x5"}, site_.Address(), "1.0.0.0", port));
+    EXPECT_EQ(port.told, std::vector<std::string>{std::string(kInstalledCopyMessage)});
+    EXPECT_EQ(port.cues, std::vector<std::string>{"error"});
+    EXPECT_TRUE(site_.server.Requests().empty());
+}
+
 }  // namespace
 }  // namespace hd
