@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <array>
 
 namespace hd::app {
 namespace {
@@ -8,10 +9,7 @@ namespace {
 using C = Command;
 
 // Commands whose modules have not arrived yet. When one lands, its line goes.
-constexpr Command kNotYetAvailable[] = {
-    C::OptimiseSlips,  // slip optimisation
-    C::PrizeCheck,     // prize check
-};
+constexpr std::array<Command, 0> kNotYetAvailable{};
 
 constexpr MenuLine kSeparator{"-", std::nullopt};
 

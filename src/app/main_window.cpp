@@ -30,6 +30,7 @@
 #include "app/prompts.h"
 #include "app/results_controller.h"
 #include "app/slip_controller.h"
+#include "app/slip_tools_controller.h"
 #include "app/sound_cues.h"
 #include "app/statistics_controller.h"
 #include "app/upgrade_controller.h"
@@ -169,10 +170,6 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         {formList_, statsModel_, progress_, panels_[0], viewPanels_, omissionWindow_}, this);
     connect(formList_, &ui::FormList::formRequested, statistics_,
             &StatisticsController::ShowFormDetail);
-    ballPanelControl_ = new BallPanelController(
-        workspace_, *port_, {ballPanel_, statsModel_, statsView_, viewPanels_}, this);
-    verification_ =
-        new VerificationController(workspace_, *port_, *job_, *statsModel_, *progress_, this);
     results_ = new ResultsController(
         workspace_, *port_, *job_, {this, progress_, panels_[0]},
         [this](std::size_t) {
@@ -182,6 +179,10 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
             UpdateEmptyHint();
         },
         this);
+    ballPanelControl_ = new BallPanelController(
+        workspace_, *port_, {ballPanel_, statsModel_, statsView_, viewPanels_}, this);
+    verification_ =
+        new VerificationController(workspace_, *port_, *job_, *statsModel_, *progress_, this);
     chart_ = new ChartController(*port_, {chartFrame_, chartArea_, statsModel_}, this);
     connect(this, &MainWindow::trendChartRequested, chart_, &ChartController::Open);
     slips_ = new SlipController(
@@ -192,6 +193,7 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
              return OwnPickFromPanel(ballPanel_->State());
          }},
         this);
+    slipTools_ = new SlipToolsController(workspace_, *port_, *job_, *slips_, progress_, this);
     upgrade_ = new UpgradeController(
         UpgradeSetupFor(env_.appDir, env_.programFile, env_.startProgram), *port_, *job_,
         *progress_, *panels_[0],
@@ -745,7 +747,10 @@ void MainWindow::Execute(Command command) {
             results_->ExportDraws();
             return;
         case Command::OptimiseSlips:
+            slipTools_->MergeTickedSlips();
+            return;
         case Command::PrizeCheck:
+            slipTools_->CheckShownSlipForPrizes();
             return;
         case Command::VisitSite:
             upgrade_->VisitSite();

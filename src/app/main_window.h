@@ -56,10 +56,11 @@ class ChartController;
 class BallPanelController;
 class HistoryController;
 class StatisticsController;
-class VerificationController;
 class ResultsController;
 class UpgradeController;
+class VerificationController;
 class SlipController;
+class SlipToolsController;
 class ViewPanels;
 class WindowPort;
 
@@ -197,12 +198,13 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPort> port_;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
-    BallPanelController* ballPanelControl_ = nullptr;
-    VerificationController* verification_ = nullptr;
     ResultsController* results_ = nullptr;
     UpgradeController* upgrade_ = nullptr;
+    BallPanelController* ballPanelControl_ = nullptr;
+    VerificationController* verification_ = nullptr;
     ChartController* chart_ = nullptr;
     SlipController* slips_ = nullptr;
+    SlipToolsController* slipTools_ = nullptr;
     bool built_ = false;          // every view exists: events may be looked at
     bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped
     bool started_ = false;
