@@ -103,8 +103,7 @@ void ResultsController::UpdateResults() {
         {[this](std::size_t done, std::size_t total) { ShowBytes(done, total); },
          [this](const std::string& reason) {
              FinishUpdate({});
-             port_.PlayCue("error");
-             port_.Inform("操作未能完成：" + reason);
+             TellJobFailure(port_, reason);
          },
          // A cancel between two years still leaves the years stored before it on disk: the
          // history is read again so that the grid shows them.

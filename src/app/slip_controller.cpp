@@ -136,8 +136,7 @@ void SlipController::ShowProgress(std::size_t done, std::size_t total) {
 
 void SlipController::ReportFailure(const std::string& reason) {
     CompleteProgress(views_.progress);
-    port_.PlayCue("error");
-    port_.Inform("操作未能完成：" + reason);
+    TellJobFailure(port_, reason);
 }
 
 void SlipController::MakeSlips() {

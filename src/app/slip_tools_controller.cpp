@@ -28,8 +28,7 @@ void SlipToolsController::ShowProgress(std::size_t done, std::size_t total) {
 
 void SlipToolsController::ReportFailure(const std::string& reason) {
     CompleteProgress(progress_);
-    port_.PlayCue("error");
-    port_.Inform("操作未能完成：" + reason);
+    TellJobFailure(port_, reason);
 }
 
 void SlipToolsController::MergeTickedSlips() {

@@ -41,8 +41,7 @@ void StatisticsController::ReportFailure(const std::string& reason) {
     CompleteProgress(views_.progress);
     // The panels tell of the rows still shown, not of the run that failed.
     views_.panels->Refresh();
-    port_.PlayCue("error");
-    port_.Inform("操作未能完成：" + reason);
+    TellJobFailure(port_, reason);
 }
 
 void StatisticsController::ReportCancelled() {

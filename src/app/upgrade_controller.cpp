@@ -86,8 +86,7 @@ void UpgradeController::OnlineUpgrade() {
         {[this](std::size_t done, std::size_t total) { ShowBytes(done, total); },
          [this](const std::string& reason) {
              CompleteProgress(&progress_);
-             port_.PlayCue("error");
-             port_.Inform("操作未能完成：" + reason);
+             TellJobFailure(port_, reason);
          },
          [this] {
              progress_.setRange(0, 1);

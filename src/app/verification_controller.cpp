@@ -45,8 +45,7 @@ void VerificationController::Verify() {
          },
          [this](const std::string& reason) {
              CompleteProgress(&progress_);
-             port_.PlayCue("error");
-             port_.Inform("操作未能完成：" + reason);
+             TellJobFailure(port_, reason);
          },
          [this] {
              progress_.setRange(0, 1);

@@ -28,6 +28,12 @@ class UserPort {
     virtual void OpenUrl(std::string_view address) = 0;
 };
 
+// A job that ended in an error: cue "error" and what went wrong.
+inline void TellJobFailure(UserPort& port, std::string_view reason) {
+    port.PlayCue("error");
+    port.Inform("操作未能完成：" + std::string(reason));
+}
+
 // Thrown out of a long job's progress report once the job was cancelled; not an error, so it
 // is no std::exception and no catch of failures swallows it.
 struct JobCancelled {};
@@ -45,6 +51,16 @@ class JobControl {
   private:
     std::atomic<bool> cancelled_{false};
 };
+
+// A progress report that first asks whether the job was stopped (no control: the report alone).
+template <typename Progress>
+Progress Watched(const Progress& progress, const JobControl* control) {
+    if (!control) return progress;
+    return [progress, control](std::size_t done, std::size_t total) {
+        control->ThrowIfCancelled();
+        if (progress) progress(done, total);
+    };
+}
 
 // Answers from a script, and a record of everything said: for tests and the command-line tool.
 class ScriptedPort : public UserPort {

@@ -18,15 +18,7 @@ std::vector<std::uint8_t> ExecuteVerification(const VerificationRequest& request
                                               std::span<const StatisticsRow> rows,
                                               const RunProgress& progress,
                                               const JobControl* control) {
-    RunProgress watched = progress;
-    if (control) {
-        // Every report first asks whether the job was stopped.
-        watched = [&progress, control](std::size_t done, std::size_t total) {
-            control->ThrowIfCancelled();
-            if (progress) progress(done, total);
-        };
-    }
-    auto hits = VerifyRows(rows, request.draws, watched);
+    auto hits = VerifyRows(rows, request.draws, Watched(progress, control));
     if (control) control->ThrowIfCancelled();
     return hits;
 }

@@ -48,16 +48,6 @@ void Refuse(UserPort& port, std::string_view message) {
     port.Inform(message);
 }
 
-// Progress that also carries the stop request of the job.
-template <typename Progress>
-Progress Watched(const Progress& progress, const JobControl* control) {
-    if (!control) return progress;
-    return [progress, control](std::size_t done, std::size_t total) {
-        control->ThrowIfCancelled();
-        if (progress) progress(done, total);
-    };
-}
-
 }  // namespace
 
 RunContext RunContextFor(const Workspace& workspace, const History& history, long long window,
