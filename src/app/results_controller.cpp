@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/prompts.h"
+#include "app/statistics_controller.h"
 #include "ui/background_job.h"
 #include "ui/look.h"
 
@@ -110,8 +111,7 @@ void ResultsController::UpdateResults() {
          [this] {
              const std::size_t before = workspace_.history.size();
              ReloadHistory(workspace_);
-             views_.progress->setRange(0, 1);
-             views_.progress->setValue(0);
+             ResetProgress(views_.progress);
              views_.status->setText(Q("■操作已取消"));
              if (workspace_.history.size() != before) added_(workspace_.history.size() - before);
          }});

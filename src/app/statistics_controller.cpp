@@ -22,6 +22,11 @@ void CompleteProgress(QProgressBar* progress) {
     progress->setValue(progress->maximum());
 }
 
+void ResetProgress(QProgressBar* progress) {
+    progress->setRange(0, 1);
+    progress->setValue(0);
+}
+
 StatisticsController::StatisticsController(Workspace& workspace, UserPort& port,
                                            ui::BackgroundJob& job, StatisticsViews views,
                                            QObject* parent)
@@ -45,8 +50,7 @@ void StatisticsController::ReportFailure(const std::string& reason) {
 }
 
 void StatisticsController::ReportCancelled() {
-    views_.progress->setRange(0, 1);
-    views_.progress->setValue(0);
+    ResetProgress(views_.progress);
     views_.panels->Refresh();
     views_.elapsed->setText(Q("■操作已取消"));
 }

@@ -34,6 +34,8 @@ struct StatisticsViews {
 
 // A progress bar at its end; one still waiting for its first figures stops moving.
 void CompleteProgress(QProgressBar* progress);
+// A progress bar back at its start, after a job that was stopped.
+void ResetProgress(QProgressBar* progress);
 
 class StatisticsController : public QObject {
     Q_OBJECT

@@ -89,8 +89,7 @@ void UpgradeController::OnlineUpgrade() {
              TellJobFailure(port_, reason);
          },
          [this] {
-             progress_.setRange(0, 1);
-             progress_.setValue(0);
+             ResetProgress(&progress_);
              elapsed_.setText(ui::Q("■操作已取消"));
          }});
 }

@@ -47,10 +47,7 @@ void VerificationController::Verify() {
              CompleteProgress(&progress_);
              TellJobFailure(port_, reason);
          },
-         [this] {
-             progress_.setRange(0, 1);
-             progress_.setValue(0);
-         }});
+         [this] { ResetProgress(&progress_); }});
 }
 
 }  // namespace hd::app

@@ -1,10 +1,7 @@
 // hd15x5-cli run as a user runs it: a folder, a sample history, stats, detail.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -19,6 +16,7 @@
 #include "store/sample_history.h"
 #include "store/text_codec.h"
 #include "test_support/results_pages.h"
+#include "test_support/run_command.h"
 #include "test_support/scratch_folder.h"
 #include "tickets/custom_row.h"
 #include "tickets/verification.h"
@@ -26,24 +24,11 @@
 namespace hd {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = testing_support::CommandOutcome;
 
 // Runs the program with the given arguments (a shell command line), stderr joined to stdout.
 Outcome Cli(const std::string& arguments) {
-    const std::string command = std::string(HD_CLI_PATH) + " " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer;
-    while (const auto read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        outcome.out.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testing_support::RunCommand(std::string(HD_CLI_PATH) + " " + arguments);
 }
 
 class CliTest : public testing::Test {

@@ -95,4 +95,17 @@ void GuiTest::CopyCues() const {
     }
 }
 
+void ClickListItem(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QApplication::processEvents();
+}
+
+QStringList TakeCues(QSignalSpy& cues) {
+    QStringList names;
+    for (const auto& call : cues) names << call[0].toString();
+    cues.clear();
+    return names;
+}
+
 }  // namespace hd::test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
+#include <QSignalSpy>
 #include <QStringList>
 #include <deque>
 #include <filesystem>
@@ -49,6 +51,12 @@ class ScriptedPrompts : public app::Prompts {
         return ok;
     }
 };
+
+// A left click on the text of a list's item (right of its check box: it makes the item current
+// without ticking it), and the window's answer to it.
+void ClickListItem(QListWidget* list, int row);
+// The cues a spy on SoundCues::played heard so far, in order; the spy starts afresh.
+QStringList TakeCues(QSignalSpy& cues);
 
 class GuiTest : public ::testing::Test {
   protected:

@@ -50,17 +50,8 @@ class SlipToolsTest : public GuiTest {
     QListWidget* List() { return Find<QListWidget>("Listtzd"); }
     QTextEdit* View() { return Find<QTextEdit>("tzh"); }
     void Tick(int row) { List()->item(row)->setCheckState(Qt::Checked); }
-    void ClickName(int row) {
-        const QRect rect = List()->visualItemRect(List()->item(row));
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
-        QApplication::processEvents();
-    }
-    QStringList Cues() {
-        QStringList names;
-        for (const auto& call : *cues_) names << call[0].toString();
-        cues_->clear();
-        return names;
-    }
+    void ClickName(int row) { ClickListItem(List(), row); }
+    QStringList Cues() { return TakeCues(*cues_); }
     // The colour the view shows a piece of its text in.
     QColor ColourOf(const QString& piece) {
         const int at = View()->toPlainText().indexOf(piece);

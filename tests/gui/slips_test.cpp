@@ -58,18 +58,8 @@ class SlipsTest : public GuiTest {
         }
         return s;
     }
-    void ClickName(int row) {
-        const QRect rect = List()->visualItemRect(List()->item(row));
-        // Right of the check box: the click makes the item current without ticking it.
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
-        QApplication::processEvents();
-    }
-    QStringList Cues() {
-        QStringList names;
-        for (const auto& call : *cues_) names << call[0].toString();
-        cues_->clear();
-        return names;
-    }
+    void ClickName(int row) { ClickListItem(List(), row); }
+    QStringList Cues() { return TakeCues(*cues_); }
 
     std::vector<StatisticsRow> rows_;
     std::unique_ptr<QSignalSpy> cues_;
