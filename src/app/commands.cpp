@@ -9,7 +9,7 @@ namespace {
 using C = Command;
 
 // Commands whose modules have not arrived yet. When one lands, its line goes.
-constexpr std::array<Command, 0> kNotYetAvailable{};
+constexpr std::array kNotYetAvailable{C::MakeWheel, C::RunBacktest};
 
 constexpr MenuLine kSeparator{"-", std::nullopt};
 
@@ -44,6 +44,10 @@ constexpr MenuLine kSlipMenu[] = {
     kSeparator,
     {"投单兑奖", C::PrizeCheck, "tddj", 'J'},
 };
+constexpr MenuLine kToolMenu[] = {
+    {"旋转矩阵…", C::MakeWheel, "xzjz", 'W'},
+    {"回测推荐…", C::RunBacktest, "hctj", 'B'},
+};
 constexpr MenuLine kAboutMenu[] = {
     {"访问网站", C::VisitSite, "fwwz", 'W'},
     kSeparator,
@@ -51,7 +55,7 @@ constexpr MenuLine kAboutMenu[] = {
 };
 constexpr MenuTitle kMenuBar[] = {
     {"开奖数据", 'D', kDataMenu}, {"执行统计", 'S', kStatisticsMenu}, {"组合操作", 'C', kRowMenu},
-    {"投单操作", 'T', kSlipMenu}, {"关于软件", 'H', kAboutMenu},
+    {"投单操作", 'T', kSlipMenu}, {"工具", 'G', kToolMenu},           {"关于软件", 'H', kAboutMenu},
 };
 
 constexpr MenuLine kRowChoice[] = {

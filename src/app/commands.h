@@ -26,6 +26,8 @@ enum class Command {
     PrizeCheck,
     VisitSite,
     OnlineUpgrade,
+    MakeWheel,
+    RunBacktest,
     // The ball panel's buttons.
     PickAllBalls,
     InvertBalls,

@@ -724,7 +724,6 @@ void MainWindow::Execute(Command command) {
         case Command::SortBalls:
             ballPanelControl_->SwitchOrder();
             return;
-        // The commands of modules still to come; IsAvailable keeps them from getting here.
         case Command::MakeSlips:
             slips_->MakeSlips();
             return;
@@ -757,6 +756,10 @@ void MainWindow::Execute(Command command) {
             return;
         case Command::OnlineUpgrade:
             upgrade_->OnlineUpgrade();
+            return;
+        // Still to come; IsAvailable keeps them from getting here.
+        case Command::MakeWheel:
+        case Command::RunBacktest:
             return;
     }
 }

@@ -169,7 +169,8 @@ TEST_F(WindowTest, MenusToolbarAndRightClickMenuAreComplete) {
     StartedWindow();
     QStringList titles;
     for (QAction* menu : window_->menuBar()->actions()) titles << Caption(menu);
-    EXPECT_EQ(titles, (QStringList{"开奖数据", "执行统计", "组合操作", "投单操作", "关于软件"}));
+    EXPECT_EQ(titles,
+              (QStringList{"开奖数据", "执行统计", "组合操作", "投单操作", "工具", "关于软件"}));
     const auto menuOf = [&](int i) { return window_->menuBar()->actions()[i]->menu(); };
     EXPECT_EQ(Captions(menuOf(3)->actions()),
               (QStringList{"全选", "反选", "-", "清除未选", "-", "投单优选", "-", "投单兑奖"}));
