@@ -172,9 +172,12 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
             &StatisticsController::ShowFormDetail);
     results_ = new ResultsController(
         workspace_, *port_, *job_, {this, progress_, panels_[0]},
-        [this](std::size_t) {
-            historyModel_->Reload();
+        // The new draws stand out in yellow with their numbers and balls shown, and the grid
+        // opens wide so that the number columns are in sight.
+        [this](std::size_t added) {
+            historyModel_->AppendUpdated(added);
             historyView_->scrollToBottom();
+            SetHistoryWide(true);
             UpdateCaption();
             UpdateEmptyHint();
         },

@@ -246,6 +246,24 @@ std::optional<std::string> YearLineBlocker(std::string_view body, std::string_vi
            "请先修正开奖数据文件中该年的数据。未作任何改动。";
 }
 
+bool SameDraw(const Draw& a, const Draw& b) {
+    return a.year == b.year && a.sequence == b.sequence && a.balls == b.balls;
+}
+
+bool LoadsAsAppended(std::string_view before, std::string_view after,
+                     std::span<const Draw> appended) {
+    const History old = ParseHistoryBody(IniSectionFromText(before, keys::kHistorySection)).history;
+    const History now = ParseHistoryBody(IniSectionFromText(after, keys::kHistorySection)).history;
+    if (now.size() != old.size() + appended.size()) return false;
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (!SameDraw(now[i], old[i])) return false;
+    }
+    for (std::size_t i = 0; i < appended.size(); ++i) {
+        if (!SameDraw(now[old.size() + i], appended[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 WriteResult AppendDrawsToStore(const std::filesystem::path& storePath,
@@ -268,9 +286,10 @@ WriteResult AppendDrawsToStore(const std::filesystem::path& storePath,
     }
     const std::string updated =
         IniTextWithKey(current.text, keys::kHistorySection, year, old + digits);
-    // A section header that stands inside another line is found by the reader but not by the
-    // writer: the draws would be written where the loader never looks.
-    if (IniKeyFromText(updated, keys::kHistorySection, year) != old + digits) {
+    // The reader and the writer find the section differently in a damaged file (a header that
+    // also stands inside another line, say): the draws could land where the loader never looks,
+    // or move earlier ones. Append only what loads back as the old history plus these draws.
+    if (!LoadsAsAppended(current.text, updated, draws)) {
         return WriteResult::Failure(
             "开奖数据文件中[h]一节的格式有误，追加的号码将无法载入。请先修正开奖数据文件。"
             "未作任何改动。");

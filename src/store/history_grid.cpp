@@ -6,7 +6,7 @@ namespace hd {
 
 void HistoryGrid::Load(const History& history) {
     loaded_ = history.size();
-    handAdded_ = 0;
+    added_.clear();
     lastSeen_.fill(-1);
     for (std::size_t row = 0; row < loaded_; ++row) {
         const std::uint16_t mask = history[row].mask;
@@ -17,21 +17,24 @@ void HistoryGrid::Load(const History& history) {
 }
 
 std::size_t HistoryGrid::RowCount() const {
-    const std::size_t draws = loaded_ + handAdded_;
-    return draws == 0 ? 1 : draws;
+    return Draws() == 0 ? 1 : Draws();
 }
 
 HistoryGrid::Cell HistoryGrid::At(const History& history, std::size_t row, int column) const {
     Cell cell;
-    if (row >= loaded_ + handAdded_ || row >= history.size() || column < 0 || column >= kColumns) {
+    if (row >= Draws() || row >= history.size() || column < 0 || column >= kColumns) {
         return cell;
     }
     const Draw& draw = history[row];
     if (column == 0) return {CellKind::Period, draw.PeriodText(), false};
     if (column == 1) return {CellKind::Numbers, draw.NumberText(), false};
+    const int number = column - 1;
+    if (IsUpdateAdded(row)) {
+        if (draw.mask & BitOf(number)) return {CellKind::Drawn, TwoDigits(number), true};
+        return cell;
+    }
     if (row >= loaded_) return cell;
 
-    const int number = column - 1;
     if (draw.mask & BitOf(number)) {
         const bool recent = loaded_ - row <= kPictureRows;
         return {CellKind::Drawn, TwoDigits(number), recent};

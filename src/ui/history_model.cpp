@@ -13,6 +13,7 @@ constexpr std::uint32_t kNumbersText = 0x000000FF;
 constexpr std::uint32_t kEvenPeriodBack = 0x00C0FFC0;
 constexpr std::uint32_t kEvenNumbersBack = 0x00CED1FF;
 constexpr std::uint32_t kHandEnteredBack = 0x0000FFFF;
+constexpr std::uint32_t kUpdateAddedBack = 0x0000FFFF;
 
 bool InMiddleBand(int column) {
     return column >= 7 && column <= 11;
@@ -36,17 +37,24 @@ void HistoryModel::Reload() {
     endResetModel();
 }
 
+template <typename Add>
+void HistoryModel::AppendRows(std::size_t count, Add add) {
+    if (count == 0) return;
+    const bool blank = grid_.IsBlankRow(0);
+    const int first = blank ? 1 : rowCount();
+    const int last = (blank ? 0 : rowCount()) + static_cast<int>(count) - 1;
+    if (last >= first) beginInsertRows({}, first, last);
+    add();
+    if (last >= first) endInsertRows();
+    if (blank) emit dataChanged(index(0, 0), index(0, HistoryGrid::kColumns - 1));
+}
+
 void HistoryModel::AppendHandEntered() {
-    // The blank row of an empty grid becomes the first draw instead of gaining a neighbour.
-    if (grid_.LoadedCount() == 0 && grid_.RowCount() == 1 && grid_.IsBlankRow(0)) {
-        grid_.AddedByHand();
-        emit dataChanged(index(0, 0), index(0, HistoryGrid::kColumns - 1));
-        return;
-    }
-    const int row = static_cast<int>(grid_.RowCount());
-    beginInsertRows({}, row, row);
-    grid_.AddedByHand();
-    endInsertRows();
+    AppendRows(1, [this] { grid_.AddedByHand(); });
+}
+
+void HistoryModel::AppendUpdated(std::size_t count) {
+    AppendRows(count, [this, count] { grid_.AddedByUpdate(count); });
 }
 
 int HistoryModel::rowCount(const QModelIndex& parent) const {
@@ -69,6 +77,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString::fromStdString(grid_.At(history_, row, column).text);
         case Qt::BackgroundRole:
+            if (grid_.IsUpdateAdded(row)) return ColorFromBgr(kUpdateAddedBack);
             if (hand) {
                 return column <= NumbersColumn ? QVariant(ColorFromBgr(kHandEnteredBack))
                                                : QVariant();

@@ -26,6 +26,8 @@ class HistoryModel : public QAbstractTableModel {
     void Reload();
     // After one draw was appended to the History by hand.
     void AppendHandEntered();
+    // After `count` draws were appended to the History by the results update or an import.
+    void AppendUpdated(std::size_t count);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,6 +35,11 @@ class HistoryModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
+    // Adds `count` rows through `add`; the blank row of an empty grid becomes the first draw
+    // instead of gaining a neighbour.
+    template <typename Add>
+    void AppendRows(std::size_t count, Add add);
+
     const History& history_;
     HistoryGrid grid_;
     QPixmap middlePicture_;

@@ -1,5 +1,6 @@
 // 更新数据, import and export in the window: a loopback results site, and the file and preview
 // dialogs answered by the test.
+#include <QColor>
 #include <QTableView>
 
 #include "app/results_controller.h"
@@ -8,6 +9,8 @@
 #include "store/ini.h"
 #include "store/settings.h"
 #include "test_support/results_pages.h"
+#include "ui/history_model.h"
+#include "ui/look.h"
 #include "workspace/workspace.h"
 
 namespace hd::test {
@@ -33,6 +36,10 @@ class ResultsTest : public GuiTest {
         return *window_->findChild<app::ResultsController*>(QStringLiteral("results"));
     }
     int GridRows() { return Find<QTableView>("CPhistory")->model()->rowCount(); }
+    QVariant Cell(int row, int column, int role) {
+        auto* model = Find<QTableView>("CPhistory")->model();
+        return model->data(model->index(row, column), role);
+    }
 
     ResultsSite site_;
 };
@@ -42,6 +49,11 @@ TEST_F(ResultsTest, UpdateFetchesOnTheWorkerAndTheGridAndCaptionFollow) {
     std::filesystem::create_directories(In(files::kSettingsFile).parent_path());
     ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, kResultsHostKey, site_.Site(),
                             In(files::kSettingsFile)));
+    std::filesystem::create_directories(In(files::kPictureFolder));
+    std::filesystem::copy_file(std::filesystem::path(HD_ASSET_DIR) / "CPdata/ball.jpg",
+                               In(files::kBallPicture));
+    std::filesystem::copy_file(std::filesystem::path(HD_ASSET_DIR) / "CPdata/ball1.jpg",
+                               In(files::kBallPicture610));
     StartedWindow();
     ASSERT_EQ(GridRows(), 8);
     window_->Execute(app::Command::UpdateResults);
@@ -50,6 +62,21 @@ TEST_F(ResultsTest, UpdateFetchesOnTheWorkerAndTheGridAndCaptionFollow) {
     EXPECT_TRUE(window_->windowTitle().contains(QStringLiteral("共有历史数据 12 期")))
         << window_->windowTitle().toStdString();
     EXPECT_TRUE(prompts_.told.isEmpty()) << prompts_.told.join(QChar(10)).toStdString();
+    // The four new rows stand out in yellow with the numbers in red and each drawn number in
+    // its column over a ball; the rows before them keep their look; the grid opened wide.
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    for (int row : {8, 11}) {
+        for (int column : {0, 1, 16}) {
+            EXPECT_EQ(Cell(row, column, Qt::BackgroundRole).value<QColor>(), yellow) << row;
+        }
+        EXPECT_EQ(Cell(row, 1, Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x00));
+        const int number = Cell(row, 1, Qt::DisplayRole).toString().left(2).toInt();
+        EXPECT_EQ(Cell(row, number + 1, Qt::DisplayRole).toString(),
+                  QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
+        EXPECT_FALSE(Cell(row, number + 1, ui::HistoryModel::PictureRole).isNull());
+    }
+    EXPECT_NE(Cell(7, 0, Qt::BackgroundRole).value<QColor>(), yellow);
+    EXPECT_GE(Find<QTableView>("CPhistory")->width(), ui::TwipsToPixelsX(7800));
 
     window_->Execute(app::Command::UpdateResults);
     WaitUntilIdle();

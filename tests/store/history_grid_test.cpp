@@ -73,6 +73,34 @@ TEST(HistoryGrid, HandEnteredDrawShowsOnlyPeriodAndNumbersUntilReloaded) {
     EXPECT_EQ(grid.At(h, 1, 2).text, "1");
 }
 
+TEST(HistoryGrid, UpdatedDrawsShowTheirNumbersWithBallsButNoCountsUntilReloaded) {
+    History h = FromBody("2026=0102030405");
+    HistoryGrid grid;
+    grid.Load(h);
+    h.draws.push_back(Draw::Make(2026, 2, {6, 7, 8, 9, 10}));
+    grid.AddedByHand();
+    h.draws.push_back(Draw::Make(2026, 3, {1, 7, 11, 14, 15}));
+    h.draws.push_back(Draw::Make(2026, 4, {2, 3, 4, 5, 6}));
+    grid.AddedByUpdate(2);
+    ASSERT_EQ(grid.RowCount(), 4u);
+    EXPECT_TRUE(grid.IsHandAdded(1));
+    EXPECT_FALSE(grid.IsUpdateAdded(1));
+    EXPECT_TRUE(grid.IsUpdateAdded(2));
+    EXPECT_TRUE(grid.IsUpdateAdded(3));
+    EXPECT_EQ(grid.At(h, 2, 1).text, "01 07 11 14 15");
+    const auto drawn = grid.At(h, 2, 8);  // 07
+    EXPECT_EQ(drawn.kind, Kind::Drawn);
+    EXPECT_EQ(drawn.text, "07");
+    EXPECT_TRUE(drawn.picture);
+    EXPECT_EQ(grid.At(h, 2, 3).kind, Kind::Empty);  // 02: no omission count yet
+    // 15, never drawn in the loaded rows, keeps the count it had there.
+    EXPECT_EQ(ColumnTexts(grid, h, 15), (std::vector<std::string>{"1", "", "15", ""}));
+
+    grid.Load(h);
+    EXPECT_FALSE(grid.IsUpdateAdded(2));
+    EXPECT_EQ(ColumnTexts(grid, h, 15), (std::vector<std::string>{"", "", "15", "1"}));
+}
+
 TEST(HistoryGrid, EmptyHistoryKeepsOneBlankRow) {
     const History h;
     HistoryGrid grid;
