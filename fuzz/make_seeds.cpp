@@ -81,6 +81,11 @@ int main(int argc, char* argv[]) {
     Put(corpus, "history_store_fuzz", "twelve", Gbk(HistoryStoreText(small)));
     Put(corpus, "history_store_fuzz", "forty", Gbk(HistoryStoreText(years)));
     Put(corpus, "history_store_fuzz", "empty", "");
+    // Hand-edited stores: a blank line inside the section, a second section after it.
+    Put(corpus, "history_store_fuzz", "blank-line",
+        "[h]\r\n2025=0102030405\r\n\r\n2026=0102030405\r\n");
+    Put(corpus, "history_store_fuzz", "two-sections",
+        "[h]\r\n2026=0102030405\r\n[x]\r\na=1\r\n[h]\r\n2026=0607080910\r\n");
 
     std::string settings = IniTextWithKey("", "s", "w", "0|1200|900|15000|9000");
     settings = IniTextWithKey(settings, "s", "zst", "300|450");

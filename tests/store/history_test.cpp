@@ -155,6 +155,9 @@ TEST_F(StoreFile, AppendIsRefusedWhereLoaderAndWriterSeeTheYearDifferently) {
         "[h]\r\n2026o0102030405\r\n",                     // no "=" after the year
         "[h]\r\n2026=0102030405\r\n2026=0607080910\r\n",  // the year twice
         "x=[h]\r\n2026=0102030405\r\n",                   // the header inside a line
+        // A blank line ends the section for the writer but not for the loader: the writer
+        // would start a second 2026 line before it, and the draws would load twice.
+        "[h]\r\n2025=0102030405\r\n\r\n2026=0102030405\r\n",
     };
     for (const char* text : stores) {
         ASSERT_TRUE(WriteTextFile(store_, text));
