@@ -13,6 +13,7 @@
 #include "cli/panel_commands.h"
 #include "cli/results_commands.h"
 #include "cli/upgrade_commands.h"
+#include "cli/wheel_commands.h"
 #include "store/program_folders.h"
 #include "tickets/condition_match.h"
 #include "tickets/slip_merge.h"
@@ -346,6 +347,7 @@ void AddCommands(Commands& commands) {
     commands.Add<ChartOptions>("chart", kChartAbout, DeclareChart, Chart);
     commands.Add<MergeOptions>("merge", kMergeAbout, DeclareMerge, Merge);
     commands.Add<PrizeOptions>("prize", kPrizeAbout, DeclarePrize, Prize);
+    commands.Add<WheelOptions>("wheel", kWheelAbout, DeclareWheel, Wheel);
 }
 
 // "hd15x5-cli help [COMMAND]" says what --help says.

@@ -29,6 +29,9 @@ inline constexpr std::string_view kSiteAddressKey = "wz";
 // section "s". Empty until the user sets it; nothing is fetched then.
 inline constexpr std::string_view kResultsHostKey = "kj";
 
+// Seconds a wheel (旋转矩阵) may search for fewer lines, in section "s"; 1 when empty.
+inline constexpr std::string_view kWheelSecondsKey = "xzsj";
+
 // A frame's saved place in twips: "left|top".
 struct FramePosition {
     long long left = 0;
