@@ -71,6 +71,11 @@ constexpr const char* kMergeAbout =
     "merge the named slips (in the order given) into an optimised slip that keeps\n"
     "every combination held by lo..hi of them, and print its path; the name joins\n"
     "the slip list the window shows";
+constexpr const char* kBacktestAbout =
+    "回测推荐: replay the statistics run for each of the last K draws on the draws before\n"
+    "it and print, per form, recommendations, hits, expected hits, their ratio and the\n"
+    "two-sided p-value, tab-separated under a header, the whole catalogue last; the\n"
+    "report is also saved as data/hd15x5/回测报告.txt";
 constexpr const char* kPrizeAbout =
     "check one slip against the draw of its period: print its combination lines with\n"
     "the prizes noted, then what was won (or why there is nothing to check)";
@@ -281,6 +286,17 @@ void DeclareChart(CLI::App& command, ChartOptions& options) {
         ->required();
 }
 
+void DeclareBacktest(CLI::App& command, BacktestOptions& options) {
+    command
+        .add_option("--last", options.last,
+                    "K, how many of the latest draws to test, 1 .. draws - 1;\n"
+                    "default: the stored setting \"hcqs\", else 200")
+        ->type_name("K")
+        ->transform(WholeNumber(1, 1000000));
+    AddWindowOption(command, options.window);
+    AddThreadsOption(command, options.threads);
+}
+
 // ---- the command table ---------------------------------------------------------------------
 
 using Body = std::function<int(std::ostream& out, std::ostream& err)>;
@@ -348,6 +364,7 @@ void AddCommands(Commands& commands) {
     commands.Add<MergeOptions>("merge", kMergeAbout, DeclareMerge, Merge);
     commands.Add<PrizeOptions>("prize", kPrizeAbout, DeclarePrize, Prize);
     commands.Add<WheelOptions>("wheel", kWheelAbout, DeclareWheel, Wheel);
+    commands.Add<BacktestOptions>("backtest", kBacktestAbout, DeclareBacktest, Backtest);
 }
 
 // "hd15x5-cli help [COMMAND]" says what --help says.

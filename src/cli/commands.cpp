@@ -22,15 +22,14 @@
 
 namespace hd::cli {
 
-namespace {
-
-// N as typed, else the stored setting, else "1".
 std::string WindowText(const FolderOptions& folder, const std::optional<std::string>& window) {
     if (window) return *window;
     const auto stored = ReadIniKey(keys::kSettingsSection, keys::kOmissionWindow,
                                    files::In(folder.appDir, files::kSettingsFile));
     return stored.empty() ? "1" : stored;
 }
+
+namespace {
 
 // Warnings of a run on err; the exit status says whether there were any.
 int ReportWarnings(const std::vector<std::string>& warnings, std::ostream& err) {

@@ -71,8 +71,17 @@ struct PrizeOptions : FolderOptions {
     std::string name;
 };
 
+// 回测推荐 over the last K draws.
+struct BacktestOptions : FolderOptions {
+    std::optional<std::string> last;    // K as typed; none: the stored setting, else 200
+    std::optional<std::string> window;  // N as typed; none: the stored setting "t3", else "1"
+    unsigned threads = 0;
+};
+
 // Helpers of the bodies. Whether the folder is there (said on err when not).
 bool FolderExists(const FolderOptions& folder, std::ostream& err);
+// N as typed, else the stored setting "t3", else "1".
+std::string WindowText(const FolderOptions& folder, const std::optional<std::string>& window);
 // The workspace of the folder; what the loader had to skip is shown, the rest is used. nullopt
 // (said on err) when the store exists but cannot be read.
 std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err);
@@ -88,5 +97,7 @@ int Chart(const ChartOptions& options, std::ostream& out, std::ostream& err);
 // In slip_tools_commands.cpp.
 int Merge(const MergeOptions& options, std::ostream& out, std::ostream& err);
 int Prize(const PrizeOptions& options, std::ostream& out, std::ostream& err);
+// In backtest_commands.cpp.
+int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace hd::cli
