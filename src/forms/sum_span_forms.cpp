@@ -1,10 +1,14 @@
 #include "forms/sum_span_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "forms/family_support.h"
 #include "forms/number_sets.h"
+#include "stats/item_scan.h"
 #include "store/text_codec.h"
 #include "tables/count_tables.h"
 #include "tables/number_text.h"
@@ -174,78 +178,90 @@ namespace {
 // run and shared: 1404 和除 forms read 26 + 338 of them.
 class GroupSums {
   public:
+    using Sums = std::shared_ptr<const std::vector<std::uint8_t>>;
     explicit GroupSums(const History& history) : history_(history) {}
-    // divisor 0: the numbers themselves.
-    const std::vector<std::uint8_t>& Of(const std::string& group, int divisor) {
+    // divisor 0: the numbers themselves. Shared by every form over the same sums.
+    Sums Of(const std::string& group, int divisor) {
         auto& sums = made_[{divisor, group}];
-        if (sums.empty() && !history_.empty()) {
+        if (!sums) {
             const std::vector<int> positions = GroupPositions(group);
             // What each number adds, looked up: a division per number and draw is the slow part.
             std::array<std::uint8_t, 16> termOf{};
             for (int n = 0; n < 16; ++n)
                 termOf[static_cast<std::size_t>(n)] =
                     static_cast<std::uint8_t>(divisor == 0 ? n : n % divisor);
-            sums.resize(history_.size());
-            std::uint8_t* out = sums.data();
+            auto made = std::make_shared<std::vector<std::uint8_t>>();
+            made->reserve(history_.size());
             for (const Draw& draw : history_.draws) {
                 int sum = 0;
                 for (int p : positions)
                     sum += termOf[draw.sorted[static_cast<std::size_t>(p)] & 15u];
-                *out++ = static_cast<std::uint8_t>(sum);
+                made->push_back(static_cast<std::uint8_t>(sum));
             }
+            sums = std::move(made);
         }
         return sums;
     }
 
   private:
     const History& history_;
-    std::map<std::pair<int, std::string>, std::vector<std::uint8_t>> made_;
+    std::map<std::pair<int, std::string>, Sums> made_;
 };
 
-// The item of every draw, -1 for none.
-DrawItems ItemOfEachDraw(const ValueForm& shape, const std::vector<std::int32_t>& itemOfValue,
-                         const History& history, GroupSums& sums) {
+// The item of every value (-1 for none).
+std::vector<std::int32_t> ItemOfValue(const std::vector<int>& values) {
+    std::vector<std::int32_t> itemOfValue;
+    for (std::size_t item = 0; item < values.size(); ++item) {
+        const auto value = static_cast<std::size_t>(values[item]);
+        if (itemOfValue.size() <= value) itemOfValue.resize(value + 1, -1);
+        itemOfValue[value] = static_cast<std::int32_t>(item);
+    }
+    return itemOfValue;
+}
+
+// Which draws carry which item. Sum forms look their item up from sums shared with every form
+// over the same numbers (a thousand forms, a few dozen sums); the others list it per draw.
+Carrier ValueCarrier(const ValueForm& shape, const std::vector<int>& values, const History& history,
+                     GroupSums& sums) {
+    const auto itemOfValue = ItemOfValue(values);
     const auto itemOf = [&](int value) {
         const auto v = static_cast<std::size_t>(value);
-        return v < itemOfValue.size() ? itemOfValue[v] : -1;
+        return static_cast<std::int8_t>(v < itemOfValue.size() ? itemOfValue[v] : -1);
     };
-    // Sized once and stored by index: the loops below then run without a capacity check.
-    DrawItems items(history.size());
     if (shape.kind == ValueForm::Kind::Difference || shape.kind == ValueForm::Kind::Span) {
-        for (std::size_t t = 0; t < items.size(); ++t) {
-            items[t] = static_cast<DrawItems::value_type>(itemOf(shape.ValueOf(history.draws[t])));
-        }
-        return items;
+        auto items = std::make_shared<std::vector<std::int8_t>>();
+        items->reserve(history.size());
+        for (const Draw& draw : history.draws) items->push_back(itemOf(shape.ValueOf(draw)));
+        return PartitionCarrier(std::move(items));
     }
     const bool remainderOfSum = shape.kind == ValueForm::Kind::SumRemainder;
-    std::array<DrawItems::value_type, 80> itemOfSum{};  // five numbers sum to 75 at most
-    for (int sum = 0; sum < 80; ++sum) {
-        itemOfSum[static_cast<std::size_t>(sum)] =
-            static_cast<DrawItems::value_type>(itemOf(remainderOfSum ? sum % shape.divisor : sum));
+    auto itemOfSum = std::make_shared<std::array<std::int8_t, 256>>();
+    itemOfSum->fill(-1);
+    for (int sum = 0; sum < 80; ++sum) {  // five numbers sum to 75 at most
+        itemOfSum->at(static_cast<std::size_t>(sum)) =
+            itemOf(remainderOfSum ? sum % shape.divisor : sum);
     }
-    const std::uint8_t* drawSum = sums.Of(shape.group, remainderOfSum ? 0 : shape.divisor).data();
-    // Through plain pointers: a byte store may alias anything, so indexing the vector would
-    // reload its bounds on every draw.
-    DrawItems::value_type* out = items.data();
-    for (DrawItems::value_type* end = out + items.size(); out != end; ++out, ++drawSum)
-        *out = itemOfSum[*drawSum];
-    return items;
+    return ClassPartitionCarrier(sums.Of(shape.group, remainderOfSum ? 0 : shape.divisor),
+                                 std::move(itemOfSum));
 }
 
 Form ValueFormOf(const ValueForm& shape, const std::vector<int>& values, const History& history,
                  GroupSums& sums, FormRules rules) {
     const std::vector<std::int32_t> counts = shape.CountsByValue();
     ItemList items;
-    std::vector<std::int32_t> itemOfValue;
-    for (std::size_t item = 0; item < values.size(); ++item) {
-        const auto value = static_cast<std::size_t>(values[item]);
+    for (const int v : values) {
+        const auto value = static_cast<std::size_t>(v);
         items.texts.push_back(std::to_string(value));
         items.counts.push_back(value < counts.size() ? counts[value] : 0);
-        if (itemOfValue.size() <= value) itemOfValue.resize(value + 1, -1);
-        itemOfValue[value] = static_cast<std::int32_t>(item);
     }
-    return PartitionForm(shape.Name(), std::move(items),
-                         ItemOfEachDraw(shape, itemOfValue, history, sums), std::move(rules));
+    if (items.texts.size() > kMaxPartitionItems)
+        throw std::length_error("too many items for a partition form: " + shape.Name());
+    Form form;
+    form.name = shape.Name();
+    SetItems(form, std::move(items));
+    form.carrier = ValueCarrier(shape, values, history, sums);
+    form.rules = std::move(rules);
+    return form;
 }
 
 FormRules SumRules(std::string_view pass) {

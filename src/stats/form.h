@@ -82,6 +82,12 @@ struct Carrier {
     // none), one byte a draw: a partition form has at most kMaxPartitionItems items.
     // PartitionCarrier sets this and the members above.
     std::shared_ptr<const std::vector<std::int8_t>> itemOfDraw;
+    // Optional, as fast and lighter: partition forms whose item follows from a per-draw class
+    // that many forms share (a sum of numbers, say) give the class of every draw and the item
+    // of every class (-1 for none) instead of a list of items per draw. ClassPartitionCarrier
+    // sets these and carries, carriedItems.
+    std::shared_ptr<const std::vector<std::uint8_t>> classOfDraw;
+    std::shared_ptr<const std::array<std::int8_t, 256>> itemOfClass;
 };
 inline constexpr std::size_t kMaxPartitionItems = 127;
 

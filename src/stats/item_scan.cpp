@@ -13,16 +13,17 @@ namespace hd {
 namespace {
 
 // The one-pass scan: walk the draws newest first once, keeping a running scan per item.
-// Partition forms: the same walk over a plain array of items.
-std::vector<ItemStanding> ScanPartition(const Form& form, std::size_t drawCount, long long window) {
+// Partition forms: the same walk over a plain array of items. `itemOf(t)` is the item of draw t.
+template <class ItemOf>
+std::vector<ItemStanding> ScanPartition(const Form& form, std::size_t drawCount, long long window,
+                                        ItemOf itemOf) {
     const auto total = static_cast<std::int64_t>(drawCount);
-    const auto& itemOf = *form.carrier.itemOfDraw;
     std::vector<ItemStanding> standings(form.itemCount);
     std::vector<long long> seen(form.itemCount, 0);
     std::size_t settledCount = 0;
     for (std::size_t t = drawCount; t-- > form.rules.firstScannedDraw;) {
         if (window >= 1 && settledCount == form.itemCount) break;
-        const auto item = itemOf[t];
+        const auto item = itemOf(t);
         if (item < 0) continue;
         auto& count = seen[static_cast<std::size_t>(item)];
         if (window >= 1 && count >= window) continue;
@@ -107,8 +108,20 @@ void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
 
 void VisitStandings(const Form& form, std::size_t drawCount, long long window,
                     const StandingVisitor& visit) {
-    if (form.carrier.itemOfDraw) {
-        const auto standings = ScanPartition(form, drawCount, window);
+    const auto& carrier = form.carrier;
+    if (carrier.itemOfDraw || carrier.classOfDraw) {
+        std::vector<ItemStanding> standings;
+        if (carrier.itemOfDraw) {
+            const std::int8_t* items = carrier.itemOfDraw->data();
+            standings =
+                ScanPartition(form, drawCount, window, [items](std::size_t t) { return items[t]; });
+        } else {
+            const std::uint8_t* classes = carrier.classOfDraw->data();
+            const auto& itemOf = *carrier.itemOfClass;
+            standings = ScanPartition(form, drawCount, window, [classes, &itemOf](std::size_t t) {
+                return itemOf[classes[t]];
+            });
+        }
         for (std::size_t item = 0; item < standings.size(); ++item) {
             if (!visit(item, standings[item])) return;
         }
@@ -140,6 +153,16 @@ void AppendOccurrences(const Form& form, std::size_t item, std::size_t drawCount
         const auto& itemOf = *form.carrier.itemOfDraw;
         for (std::size_t t = from; t < drawCount; ++t) {
             if (itemOf[t] == static_cast<std::int8_t>(item)) {
+                draws.push_back(static_cast<std::uint32_t>(t));
+            }
+        }
+        return;
+    }
+    if (form.carrier.classOfDraw) {
+        const auto& classOf = *form.carrier.classOfDraw;
+        const auto& itemOf = *form.carrier.itemOfClass;
+        for (std::size_t t = from; t < drawCount; ++t) {
+            if (itemOf[classOf[t]] == static_cast<std::int8_t>(item)) {
                 draws.push_back(static_cast<std::uint32_t>(t));
             }
         }
@@ -194,7 +217,7 @@ OccurrenceTable OccurrenceTableOf(const Form& form, std::size_t drawCount, unsig
         for (auto& counts : next) end += std::exchange(counts[item], end);
     }
     table.starts[form.itemCount] = end;
-    table.draws.resize(end);
+    table.draws = std::make_unique_for_overwrite<std::uint32_t[]>(end);
     ParallelFor(stretches, threads, [&](std::size_t s) {
         walk(s, [&](std::uint32_t item, std::size_t t) {
             table.draws[next[s][item]++] = static_cast<std::uint32_t>(t);
@@ -223,15 +246,8 @@ namespace {
 
 // Runs are written by hand: number formatting is most of a legend's cost, and most runs are
 // short.
-std::size_t RunDigits(std::uint64_t run) {
-    if (run == 0) return 0;  // a run of length 0 is written as nothing
-    std::size_t digits = 1;
-    for (; run >= 10; run /= 10) ++digits;
-    return digits;
-}
-
 char* WriteRun(char* out, std::uint64_t run) {
-    if (run == 0) return out;
+    if (run == 0) return out;  // a run of length 0 is written as nothing
     if (run < 10) {
         *out++ = static_cast<char>('0' + run);
         return out;
@@ -248,27 +264,26 @@ char* WriteRun(char* out, std::uint64_t run) {
 
 Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount) {
     constexpr std::string_view kStar = "★";
+    constexpr std::size_t kLongestRun = 20;  // digits of the largest 64-bit run
     Legend legend;
     legend.occurrences = static_cast<std::int64_t>(occurrences.size());
     const auto newest = occurrences.empty() ? -1 : static_cast<std::int64_t>(occurrences.back());
     legend.currentOmission = static_cast<std::int64_t>(drawCount) - 1 - newest;
-    const auto lastRun = static_cast<std::uint64_t>(legend.currentOmission);
 
-    auto runBefore = [&](std::size_t i) {
-        const std::int64_t previous = i == 0 ? std::int64_t{-1} : std::int64_t{occurrences[i - 1]};
-        return static_cast<std::uint64_t>(occurrences[i] - previous - 1);
-    };
-    // Rows of the detail view are made by the hundred thousand: the text is sized once.
-    std::size_t size = occurrences.size() * kStar.size() + RunDigits(lastRun);
-    for (std::size_t i = 0; i < occurrences.size(); ++i) size += RunDigits(runBefore(i));
-    legend.text.resize(size);
-
-    char* out = legend.text.data();
-    for (std::size_t i = 0; i < occurrences.size(); ++i) {
-        out = WriteRun(out, runBefore(i));
+    // Written once into a scratch buffer of this thread, sized for the longest runs, then
+    // copied out at its real length: rows of the detail view are made by the hundred thousand.
+    thread_local std::vector<char> scratch;
+    const std::size_t bound = (occurrences.size() + 1) * (kStar.size() + kLongestRun);
+    if (scratch.size() < bound) scratch.resize(bound);
+    char* out = scratch.data();
+    std::int64_t previous = -1;
+    for (const std::uint32_t draw : occurrences) {
+        out = WriteRun(out, static_cast<std::uint64_t>(draw - previous - 1));
         out = std::copy(kStar.begin(), kStar.end(), out);
+        previous = draw;
     }
-    WriteRun(out, lastRun);
+    out = WriteRun(out, static_cast<std::uint64_t>(legend.currentOmission));
+    legend.text.assign(scratch.data(), out);
     return legend;
 }
 
@@ -304,6 +319,22 @@ Carrier PartitionCarrier(std::shared_ptr<const std::vector<std::int8_t>> itemOfD
     };
     carrier.carriedItems = [itemOfDraw](std::size_t draw, std::vector<std::uint32_t>& items) {
         const auto item = (*itemOfDraw)[draw];
+        if (item >= 0) items.push_back(static_cast<std::uint32_t>(item));
+    };
+    return carrier;
+}
+
+Carrier ClassPartitionCarrier(std::shared_ptr<const std::vector<std::uint8_t>> classOfDraw,
+                              std::shared_ptr<const std::array<std::int8_t, 256>> itemOfClass) {
+    Carrier carrier;
+    carrier.classOfDraw = classOfDraw;
+    carrier.itemOfClass = itemOfClass;
+    carrier.carries = [classOfDraw, itemOfClass](std::size_t item, std::size_t draw) {
+        return (*itemOfClass)[(*classOfDraw)[draw]] == static_cast<std::int8_t>(item);
+    };
+    carrier.carriedItems = [classOfDraw, itemOfClass](std::size_t draw,
+                                                      std::vector<std::uint32_t>& items) {
+        const auto item = (*itemOfClass)[(*classOfDraw)[draw]];
         if (item >= 0) items.push_back(static_cast<std::uint32_t>(item));
     };
     return carrier;

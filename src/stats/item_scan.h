@@ -66,10 +66,15 @@ void AppendOccurrences(const Form& form, std::size_t item, std::size_t drawCount
 // The occurrences of every item, one list after the other: a form of 400,000 items needs no
 // list of its own per item.
 struct OccurrenceTable {
-    std::vector<std::size_t> starts;   // item i's draws are draws[starts[i] .. starts[i + 1])
-    std::vector<std::uint32_t> draws;  // ascending within each item
+    std::vector<std::size_t> starts;  // item i's draws are draws[starts[i] .. starts[i + 1])
+    // Ascending within each item. Tens of megabytes for the largest forms, every place written
+    // once: made without clearing it first.
+    std::unique_ptr<std::uint32_t[]> draws;
     std::span<const std::uint32_t> Of(std::size_t item) const {
-        return {draws.data() + starts[item], draws.data() + starts[item + 1]};
+        return {draws.get() + starts[item], draws.get() + starts[item + 1]};
+    }
+    std::span<const std::uint32_t> All() const {
+        return {draws.get(), starts.empty() ? 0 : starts.back()};
     }
 };
 // Needs a one-pass carrier (carriedItems): two walks over the draws, one to count and one to
@@ -98,5 +103,8 @@ std::int64_t OmissionScoreOf(std::span<const std::uint32_t> occurrences, std::si
 // A carrier for forms in which every draw carries at most one item: itemOfDraw[t] is that
 // item, or -1 for none.
 Carrier PartitionCarrier(std::shared_ptr<const std::vector<std::int8_t>> itemOfDraw);
+// The same for a draw whose item is itemOfClass[classOfDraw[t]] (-1 for none).
+Carrier ClassPartitionCarrier(std::shared_ptr<const std::vector<std::uint8_t>> classOfDraw,
+                              std::shared_ptr<const std::array<std::int8_t, 256>> itemOfClass);
 
 }  // namespace hd

@@ -79,7 +79,12 @@ std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& co
     if (form.rules.noRowWhenBestScoreZero && best.score == 0) return std::nullopt;
     if (form.rules.noRowWhenBestNeverOccurs && !bestStanding.occurred) return std::nullopt;
 
-    auto legend = BuildLegend(OccurrencesOf(form, best.item, drawCount), drawCount);
+    // One list per thread, reused from form to form: a fresh one per form costs more in
+    // allocation and page faults than the walk that fills it.
+    thread_local std::vector<std::uint32_t> occurrences;
+    occurrences.clear();
+    AppendOccurrences(form, best.item, drawCount, occurrences);
+    auto legend = BuildLegend(occurrences, drawCount);
     const auto count = form.comboCount(best.item);
     const auto shown = form.rules.shownDue == ShownDue::CountTimesCurrentOmission
                            ? count * legend.currentOmission
@@ -121,8 +126,9 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
         }
     });
 
-    // In run order: drop rows whose legend repeats an earlier row of the same pass.
-    std::map<std::string, std::set<std::string>> legendsOfPass;
+    // In run order: drop rows whose legend repeats an earlier row of the same pass. The legends
+    // are looked at in place (megabytes of them), in rows that stay put until this is done.
+    std::map<std::string_view, std::set<std::string_view>> legendsOfPass;
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const auto& pass = forms[i]->rules.legendPass;
         if (!outcomes[i] || pass.empty()) continue;

@@ -1,8 +1,9 @@
 #include "stats/summary_file.h"
 
 #include <algorithm>
-#include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "store/file_names.h"
 
@@ -12,58 +13,87 @@ namespace {
 
 constexpr std::size_t kMinSummaryLines = 3;
 
-// GBK for the summary file, megabytes of digits and stars: ASCII passes as it is (GBK keeps
-// it) and each distinct run of other characters is converted once.
-class SummaryEncoder {
+// The rows in GBK, written through one buffer of this size: the file (megabytes of legends) is
+// never held in memory a second time.
+constexpr std::size_t kWriteBuffer = 256 << 10;
+
+// The summary file's bytes, megabytes of digits and stars: ASCII passes as it is (GBK keeps
+// it), "★" by its known bytes, and each distinct run of other characters is converted once.
+// GBK never takes more bytes than UTF-8 for a character, so a field fits in its own length.
+class SummaryWriter {
   public:
-    // Appends `text` in GBK; false when it holds a character GBK lacks.
-    bool Append(std::string_view text, std::string& bytes) {
-        auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-        std::size_t i = 0;
-        while (i < text.size()) {
-            std::size_t end = i;
-            while (end < text.size() && isAscii(text[end])) ++end;
-            bytes.append(text.substr(i, end - i));
-            for (i = end; end < text.size() && !isAscii(text[end]);) ++end;
-            if (end == i) continue;
-            const auto run = text.substr(i, end - i);
-            // Mostly one "★" after another: the run before is tried first.
-            if (run != last_->first) {
-                last_ = converted_.find(std::string(run));
-                if (last_ == converted_.end()) {
-                    auto gbk = Utf8ToGbk(run);
-                    if (!gbk) return false;
-                    last_ = converted_.emplace(run, std::move(*gbk)).first;
-                }
-            }
-            bytes += last_->second;
-            i = end;
+    explicit SummaryWriter(const ByteSink& sink) : sink_(sink), buffer_(kWriteBuffer) {}
+
+    // False when the row holds a character GBK lacks (unstorable() then says so) or the sink
+    // refused the bytes.
+    bool Write(const StatisticsRow& row) {
+        const auto fields = FieldsOf(row);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0 && !Put("|")) return false;
+            if (!Put(*fields[i])) return false;
         }
+        return Put("\r\n");
+    }
+    bool Finish() { return Flush(); }
+    bool unstorable() const { return unstorable_; }
+
+  private:
+    bool Flush() {
+        const bool sent = sink_(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+        return sent;
+    }
+
+    bool Put(std::string_view text) {
+        if (buffer_.size() - used_ < text.size()) {
+            if (!Flush()) return false;
+            if (buffer_.size() < text.size()) buffer_.resize(text.size());
+        }
+        char* out = buffer_.data() + used_;
+        const char* in = text.data();
+        const char* const end = in + text.size();
+        while (in != end) {
+            if (static_cast<unsigned char>(*in) < 0x80) {
+                *out++ = *in++;
+            } else if (std::string_view(in, static_cast<std::size_t>(end - in))
+                           .starts_with(kStar)) {
+                out = std::copy(star_.begin(), star_.end(), out);
+                in += kStar.size();
+            } else {
+                const char* runEnd = in;
+                while (runEnd != end && static_cast<unsigned char>(*runEnd) >= 0x80) ++runEnd;
+                const auto gbk =
+                    Converted(std::string_view(in, static_cast<std::size_t>(runEnd - in)));
+                if (!gbk) {
+                    unstorable_ = true;
+                    return false;
+                }
+                out = std::copy(gbk->begin(), gbk->end(), out);
+                in = runEnd;
+            }
+        }
+        used_ = static_cast<std::size_t>(out - buffer_.data());
         return true;
     }
 
-  private:
-    std::unordered_map<std::string, std::string> converted_{{"", ""}};
-    std::unordered_map<std::string, std::string>::iterator last_ = converted_.begin();
-};
-
-// The summary file's bytes straight from the rows; nullopt when GBK cannot hold them.
-std::optional<std::string> SummaryFileBytes(const std::vector<StatisticsRow>& rows) {
-    std::size_t size = 0;
-    for (const auto& row : rows) size += JoinedRowSize(row) + 2;
-    std::string bytes;
-    bytes.reserve(size);
-    SummaryEncoder encoder;
-    for (const auto& row : rows) {
-        const auto fields = FieldsOf(row);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i > 0) bytes += '|';
-            if (!encoder.Append(*fields[i], bytes)) return std::nullopt;
+    const std::string* Converted(std::string_view run) {
+        auto found = converted_.find(std::string(run));
+        if (found == converted_.end()) {
+            auto gbk = Utf8ToGbk(run);
+            if (!gbk) return nullptr;
+            found = converted_.emplace(run, std::move(*gbk)).first;
         }
-        bytes += "\r\n";
+        return &found->second;
     }
-    return bytes;
-}
+
+    static constexpr std::string_view kStar = "★";
+    const ByteSink& sink_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    const std::string star_ = Utf8ToGbk(kStar).value_or(std::string());
+    std::unordered_map<std::string, std::string> converted_;
+    bool unstorable_ = false;
+};
 
 std::vector<std::string> LinesOf(std::string_view text) {
     std::vector<std::string> lines;
@@ -98,10 +128,20 @@ WriteResult WriteSummaryFile(const std::filesystem::path& appDir,
     const auto path = files::In(appDir, files::kSummaryFile);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    const auto bytes = SummaryFileBytes(rows);
+    bool unstorable = false;
+    WriteResult written = WriteFileAtomicStreamed(path, [&](const ByteSink& sink) {
+        // The sink keeps its own reason for a refusal; a character GBK lacks is told below.
+        SummaryWriter writer(sink);
+        for (const auto& row : rows) {
+            if (!writer.Write(row)) break;
+        }
+        if (!writer.unstorable()) writer.Finish();
+        unstorable = writer.unstorable();
+        return unstorable ? std::string("unstorable") : std::string();
+    });
     // Text it cannot store: the general writer refuses it with its own message.
-    if (!bytes) return WriteTextFile(path, SummaryFileText(rows));
-    return WriteFileAtomic(path, *bytes);
+    if (unstorable) return WriteTextFile(path, SummaryFileText(rows));
+    return written;
 }
 
 std::vector<StatisticsRow> SummaryViewRows(std::string_view summaryText) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 #include "stats_test_support.h"
@@ -90,17 +92,24 @@ TEST(ItemScanTest, UnscannedFirstDrawCountsAsAnOmission) {
     EXPECT_EQ(BuildLegend(OccurrencesOf(form, 0, 5), 5).text, "2★2");
 }
 
-// The three ways a form can say which draws carry which item must agree.
+// The four ways a form can say which draws carry which item must agree.
 TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
     std::mt19937 random(7);
+    // Draws fall in 20 classes; classes 0..13 name items 0..6 two by two, the rest none.
+    auto classOf = std::make_shared<std::vector<std::uint8_t>>();
+    for (int t = 0; t < 400; ++t) classOf->push_back(static_cast<std::uint8_t>(random() % 20));
+    auto itemOfClass = std::make_shared<std::array<std::int8_t, 256>>();
+    itemOfClass->fill(-1);
+    for (std::size_t c = 0; c < 14; ++c) (*itemOfClass)[c] = static_cast<std::int8_t>(c / 2);
+    (*itemOfClass)[10] = (*itemOfClass)[11] = 4;  // item 5 never occurs
     auto itemOf = std::make_shared<std::vector<std::int8_t>>();
-    for (int t = 0; t < 400; ++t) itemOf->push_back(static_cast<std::int8_t>(random() % 7 - 1));
-    // Item 5 never occurs.
-    for (auto& item : *itemOf) item = item == 5 ? 4 : item;
+    for (const auto c : *classOf) itemOf->push_back((*itemOfClass)[c]);
 
     Form partition;
-    partition.itemCount = 6;
+    partition.itemCount = 7;
     partition.carrier = PartitionCarrier(itemOf);
+    Form byClass = partition;
+    byClass.carrier = ClassPartitionCarrier(classOf, itemOfClass);
     Form perDraw = partition;
     perDraw.carrier.itemOfDraw.reset();
     Form perItem = perDraw;
@@ -108,20 +117,23 @@ TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
 
     for (long long window : {1LL, 2LL, 10LL, 100LL, 300LL, 1000LL, -1LL}) {
         for (std::size_t first : {0u, 1u}) {
-            for (Form* form : {&partition, &perDraw, &perItem})
+            for (Form* form : {&partition, &byClass, &perDraw, &perItem})
                 form->rules.firstScannedDraw = first;
             const auto a = ScanItems(partition, 400, window);
             const auto b = ScanItems(perDraw, 400, window);
             const auto c = ScanItems(perItem, 400, window);
-            for (std::size_t item = 0; item < 6; ++item) {
+            const auto d = ScanItems(byClass, 400, window);
+            for (std::size_t item = 0; item < 7; ++item) {
                 SCOPED_TRACE("N = " + std::to_string(window) + ", item " + std::to_string(item));
-                EXPECT_EQ(a[item].omissionScore, c[item].omissionScore);
-                EXPECT_EQ(b[item].omissionScore, c[item].omissionScore);
-                EXPECT_EQ(a[item].currentOmission, c[item].currentOmission);
-                EXPECT_EQ(b[item].currentOmission, c[item].currentOmission);
-                EXPECT_EQ(a[item].occurred, c[item].occurred);
+                for (const auto* other : {&a, &b, &d}) {
+                    EXPECT_EQ((*other)[item].omissionScore, c[item].omissionScore);
+                    EXPECT_EQ((*other)[item].currentOmission, c[item].currentOmission);
+                    EXPECT_EQ((*other)[item].occurred, c[item].occurred);
+                }
                 const auto occurrences = OccurrencesOf(perItem, item, 400);
                 EXPECT_EQ(OccurrencesOf(partition, item, 400), occurrences);
+                EXPECT_EQ(OccurrencesOf(byClass, item, 400), occurrences);
+                EXPECT_EQ(OccurrencesOfAll(byClass, 400)[item], occurrences);
                 EXPECT_EQ(OccurrencesOfAll(perDraw, 400)[item], occurrences);
                 EXPECT_EQ(OccurrencesOfAll(partition, 400)[item], occurrences);
                 // The detail view's score from the legend agrees with the run's scan.
@@ -151,7 +163,8 @@ TEST(ItemScanTest, OccurrenceTableIsTheSameForAnyNumberOfThreads) {
             for (unsigned threads : {2u, 3u, 0u}) {
                 const auto split = OccurrenceTableOf(form, drawCount, threads);
                 EXPECT_EQ(split.starts, one.starts) << threads << " threads, " << drawCount;
-                EXPECT_EQ(split.draws, one.draws) << threads << " threads, " << drawCount;
+                EXPECT_TRUE(std::ranges::equal(split.All(), one.All()))
+                    << threads << " threads, " << drawCount;
             }
             for (std::size_t item = 0; item < form.itemCount; ++item) {
                 const auto listed = one.Of(item);
