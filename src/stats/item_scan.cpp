@@ -264,6 +264,7 @@ char* WriteRun(char* out, std::uint64_t run) {
 
 Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount) {
     constexpr std::string_view kStar = "★";
+    static_assert(kStar.size() == 3);
     constexpr std::size_t kLongestRun = 20;  // digits of the largest 64-bit run
     Legend legend;
     legend.occurrences = static_cast<std::int64_t>(occurrences.size());
@@ -279,7 +280,11 @@ Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawC
     std::int64_t previous = -1;
     for (const std::uint32_t draw : occurrences) {
         out = WriteRun(out, static_cast<std::uint64_t>(draw - previous - 1));
-        out = std::copy(kStar.begin(), kStar.end(), out);
+        // Byte by byte: a copy call per star costs more than the star.
+        out[0] = kStar[0];
+        out[1] = kStar[1];
+        out[2] = kStar[2];
+        out += 3;
         previous = draw;
     }
     out = WriteRun(out, static_cast<std::uint64_t>(legend.currentOmission));

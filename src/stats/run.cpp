@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
-#include <set>
+#include <unordered_map>
 
 #include "stats/item_scan.h"
 #include "stats/parallel.h"
@@ -111,6 +111,28 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
     std::vector<std::string> failures(forms.size());
     std::mutex progressLock;
     std::size_t done = 0;
+    // A row whose legend repeats an earlier row of the same pass (in run order) gets no row. It
+    // is dropped as soon as both are known, so that the legends of the rows that go (megabytes
+    // of them) are not all held to the end: per pass and legend, the earliest form so far.
+    std::map<std::string_view, std::unordered_map<std::string_view, std::size_t>> earliestOfPass;
+    std::mutex passLock;
+    auto checkLegendPass = [&](std::size_t i) {
+        const std::string& pass = forms[i]->rules.legendPass;
+        if (!outcomes[i] || pass.empty()) return;
+        std::lock_guard lock(passLock);
+        auto& earliest = earliestOfPass[pass];
+        const auto found = earliest.find(outcomes[i]->legend);
+        if (found == earliest.end()) {
+            earliest.emplace(outcomes[i]->legend, i);
+        } else if (found->second < i) {
+            outcomes[i].reset();
+        } else {
+            const std::size_t later = found->second;
+            earliest.erase(found);  // its key is the legend about to go
+            outcomes[later].reset();
+            earliest.emplace(outcomes[i]->legend, i);
+        }
+    };
     ParallelFor(forms.size(), context.threads, [&](std::size_t next) {
         const auto i = workOrder[next];
         // A form that fails is skipped and named in a warning; the run goes on with the next.
@@ -120,20 +142,12 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
             outcomes[i].reset();
             failures[i] = FailureWarning("形态“" + forms[i]->name + "”", error);
         }
+        checkLegendPass(i);
         if (progress) {
             std::lock_guard lock(progressLock);
             progress(++done, forms.size());
         }
     });
-
-    // In run order: drop rows whose legend repeats an earlier row of the same pass. The legends
-    // are looked at in place (megabytes of them), in rows that stay put until this is done.
-    std::map<std::string_view, std::set<std::string_view>> legendsOfPass;
-    for (std::size_t i = 0; i < forms.size(); ++i) {
-        const auto& pass = forms[i]->rules.legendPass;
-        if (!outcomes[i] || pass.empty()) continue;
-        if (!legendsOfPass[pass].insert(outcomes[i]->legend).second) outcomes[i].reset();
-    }
 
     FamilyRows result;
     for (auto& failure : failures) {

@@ -57,7 +57,8 @@ class SummaryWriter {
                 *out++ = *in++;
             } else if (std::string_view(in, static_cast<std::size_t>(end - in))
                            .starts_with(kStar)) {
-                out = std::copy(star_.begin(), star_.end(), out);
+                // By hand: a copy call per star costs more than the star.
+                for (const char c : star_) *out++ = c;
                 in += kStar.size();
             } else {
                 const char* runEnd = in;

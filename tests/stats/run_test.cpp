@@ -148,6 +148,28 @@ TEST(RunTest, LegendRepeatedWithinAPassDropsTheLaterRow) {
     EXPECT_EQ(seenByFamily, (std::vector<bool>{true, false, true, true}));
 }
 
+// Larger forms are evaluated first: a later form of a pass can be done before the earlier one
+// with the same legend, and it is still the later one that goes.
+TEST(RunTest, LegendRepeatedWithinAPassDropsTheLaterRowWhicheverIsDoneFirst) {
+    const auto history = test::PlainHistory(10);
+    FormRules pass;
+    pass.legendPass = "p";
+    FamilyForms family;
+    family.forms = {
+        HandForm("G", {{"g", 1, {4}}}, pass),
+        HandForm("H", {{"h", 1, {4}}, {"i", 1, {4}}, {"j", 1, {4}}}, pass),
+        HandForm("I", {{"k", 1, {5}}, {"l", 1, {5}}}, pass),
+        HandForm("J", {{"m", 1, {4}}, {"n", 1, {4}}, {"o", 1, {4}}, {"q", 1, {4}}}, pass)};
+    for (unsigned threads : {1u, 2u}) {
+        RunContext context{history};
+        context.threads = threads;
+        std::vector<std::string> names;
+        for (const auto& row : EvaluateFamilies({family}, context).rows)
+            names.push_back(row.formName);
+        EXPECT_EQ(names, (std::vector<std::string>{"G", "I"})) << threads << " threads";
+    }
+}
+
 TEST(RunTest, AFormThatFailsIsLeftOutAndNamedInAWarning) {
     const auto history = test::PlainHistory(6);
     RunContext context{history};
