@@ -83,8 +83,8 @@ class ItemStandings {
         const std::size_t draw = drawCount_++;
         if (draw < form_.rules.firstScannedDraw) return;
         const auto& carrier = form_.carrier;
-        if (carrier.itemOfDraw) {
-            const auto item = (*carrier.itemOfDraw)[draw];
+        if (IsPartition()) {
+            const auto item = PartitionItemOf(draw);
             if (item >= 0) Add(static_cast<std::size_t>(item), draw);
         } else if (carrier.carriedItems) {
             carried_.clear();
@@ -98,6 +98,16 @@ class ItemStandings {
     }
 
   private:
+    // Forms in which a draw carries at most one item, given by a list or by per-draw classes.
+    bool IsPartition() const {
+        return form_.carrier.itemOfDraw || (form_.carrier.classOfDraw && form_.carrier.itemOfClass);
+    }
+    int PartitionItemOf(std::size_t draw) const {
+        const auto& carrier = form_.carrier;
+        if (carrier.itemOfDraw) return (*carrier.itemOfDraw)[draw];
+        return (*carrier.itemOfClass)[(*carrier.classOfDraw)[draw]];
+    }
+
     std::int64_t Slot(std::size_t item, std::uint64_t occurrence) const {
         const std::size_t slot = slotsPerItem_ == 1 ? 0 : occurrence % slotsPerItem_;
         return slots_[item * slotsPerItem_ + slot];
@@ -131,11 +141,11 @@ class ItemStandings {
         };
         const std::size_t first = form_.rules.firstScannedDraw;
         const auto& carrier = form_.carrier;
-        if (carrier.itemOfDraw || carrier.carriedItems) {
+        if (IsPartition() || carrier.carriedItems) {
             for (std::size_t t = drawCount_; t-- > first;) {
                 if (capped && settled == form_.itemCount) break;
-                if (carrier.itemOfDraw) {
-                    const auto item = (*carrier.itemOfDraw)[t];
+                if (IsPartition()) {
+                    const auto item = PartitionItemOf(t);
                     if (item >= 0) found(static_cast<std::size_t>(item), t);
                     continue;
                 }
