@@ -120,15 +120,10 @@ int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err) {
         err << "hd15x5-cli: no item list for " << selected << '\n';
         return kFailed;
     }
-    // Rows go out as they are made: the largest forms list hundreds of thousands of items.
-    std::string text;
+    // Rows go out as they are made, a batch of lines at a time: the largest forms list hundreds
+    // of thousands of items.
     try {
-        ForEachDetailRow(*form, request->context, [&](const StatisticsRow& row) {
-            text.clear();
-            AppendJoinedRow(text, row);
-            text += '\n';
-            out << text;
-        });
+        ForEachDetailText(*form, request->context, [&](std::string_view lines) { out << lines; });
     } catch (const std::exception& error) {
         err << "hd15x5-cli: the item list of " << selected << " failed: " << error.what() << '\n';
         return kFailed;

@@ -1,6 +1,7 @@
 #include "stats/detail_view.h"
 
 #include <algorithm>
+#include <charconv>
 #include <span>
 
 #include "stats/item_scan.h"
@@ -18,22 +19,61 @@ constexpr std::size_t kItemsPerBlock = 512;
 constexpr std::size_t kBlocksPerBatch = 32;
 constexpr std::size_t kItemsPerBatch = kItemsPerBlock * kBlocksPerBatch;
 
+// The due index the view shows for an item with this current omission.
+std::int64_t DetailDue(const Form& form, std::int64_t count, std::int64_t currentOmission,
+                       std::span<const std::uint32_t> occurrences, const RunContext& context) {
+    if (form.rules.detailShownDue == ShownDue::CountTimesCurrentOmission)
+        return count * currentOmission;
+    return count * OmissionScoreOf(occurrences, context.history.size(), context.window);
+}
+
 StatisticsRow DetailRow(const Form& form, std::size_t item,
                         std::span<const std::uint32_t> occurrences, const RunContext& context) {
-    const std::size_t drawCount = context.history.size();
-    auto legend = BuildLegend(occurrences, drawCount);
+    auto legend = BuildLegend(occurrences, context.history.size());
     const auto count = form.comboCount(item);
-    const auto due = form.rules.detailShownDue == ShownDue::CountTimesCurrentOmission
-                         ? count * legend.currentOmission
-                         : count * OmissionScoreOf(occurrences, drawCount, context.window);
+    const auto due = DetailDue(form, count, legend.currentOmission, occurrences, context);
     return ItemRow(form, item, std::move(legend), due);
 }
 
-// Every item's row, made on the worker threads into the place `slot` gives for the item (a
-// different place for every item of a batch); `batchDone` follows each batch, in item order.
-void MakeDetailRows(const Form& form, const RunContext& context,
-                    const std::function<StatisticsRow&(std::size_t item)>& slot,
-                    const std::function<void(std::size_t begin, std::size_t end)>& batchDone) {
+void AppendNumber(std::string& text, std::int64_t value) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// The row of DetailRow as the line AppendJoinedRow gives for it, appended to `text`.
+void AppendDetailLine(const Form& form, std::size_t item,
+                      std::span<const std::uint32_t> occurrences, const RunContext& context,
+                      std::string& text) {
+    text += '|';  // the empty tick
+    text += form.rowName ? form.rowName(item) : form.name;
+    text += '|';
+    text += form.itemText(item);
+    text += '|';
+    // The legend goes last but says the current omission the due index needs: it is written
+    // in place first and the figures are put before it.
+    thread_local std::string legendText;
+    legendText.clear();
+    const Legend legend = AppendLegend(occurrences, context.history.size(), legendText);
+    const auto count = form.comboCount(item);
+    AppendNumber(text, DetailDue(form, count, legend.currentOmission, occurrences, context));
+    text += '|';
+    AppendNumber(text, count);
+    text += '|';
+    AppendNumber(text, legend.occurrences);
+    text += '|';
+    AppendNumber(text, legend.currentOmission);
+    text += '|';
+    text += legendText;
+    text += "|\n";  // the empty order key
+}
+
+// Every item handed to `make` with its occurrences and its block's place in the batch (0 ..
+// kBlocksPerBatch - 1), on the worker threads; `batchDone` follows each batch, in item order.
+void WalkDetailItems(
+    const Form& form, const RunContext& context,
+    const std::function<void(std::size_t item, std::span<const std::uint32_t> occurrences,
+                             std::size_t block)>& make,
+    const std::function<void(std::size_t begin, std::size_t end, std::size_t blocks)>& batchDone) {
     const std::size_t drawCount = context.history.size();
     // With a one-pass carrier all occurrence lists come from one table; otherwise every item
     // is scanned on its own, on the worker threads.
@@ -49,16 +89,29 @@ void MakeDetailRows(const Form& form, const RunContext& context,
             std::vector<std::uint32_t> occurrences;
             for (auto item = begin; item < end; ++item) {
                 if (table) {
-                    slot(item) = DetailRow(form, item, table->Of(item), context);
+                    make(item, table->Of(item), b);
                 } else {
                     occurrences.clear();
                     AppendOccurrences(form, item, drawCount, occurrences);
-                    slot(item) = DetailRow(form, item, occurrences, context);
+                    make(item, occurrences, b);
                 }
             }
         });
-        batchDone(first, last);
+        batchDone(first, last, blocks);
     }
+}
+
+// Every item's row, made on the worker threads into the place `slot` gives for the item (a
+// different place for every item of a batch); `batchDone` follows each batch, in item order.
+void MakeDetailRows(const Form& form, const RunContext& context,
+                    const std::function<StatisticsRow&(std::size_t item)>& slot,
+                    const std::function<void(std::size_t begin, std::size_t end)>& batchDone) {
+    WalkDetailItems(
+        form, context,
+        [&](std::size_t item, std::span<const std::uint32_t> occurrences, std::size_t) {
+            slot(item) = DetailRow(form, item, occurrences, context);
+        },
+        [&](std::size_t begin, std::size_t end, std::size_t) { batchDone(begin, end); });
 }
 
 }  // namespace
@@ -90,6 +143,25 @@ void ForEachDetailRow(const Form& form, const RunContext& context,
         [&](std::size_t item) -> StatisticsRow& { return batch[item % kItemsPerBatch]; },
         [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = 0; i < end - begin; ++i) emit(batch[i]);
+            if (progress) progress(end, form.itemCount);
+        });
+}
+
+void ForEachDetailText(const Form& form, const RunContext& context,
+                       const std::function<void(std::string_view lines)>& emit,
+                       const DetailProgress& progress) {
+    // One text per block, reused from batch to batch.
+    std::vector<std::string> texts(kBlocksPerBatch);
+    WalkDetailItems(
+        form, context,
+        [&](std::size_t item, std::span<const std::uint32_t> occurrences, std::size_t block) {
+            AppendDetailLine(form, item, occurrences, context, texts[block]);
+        },
+        [&](std::size_t, std::size_t end, std::size_t blocks) {
+            for (std::size_t b = 0; b < blocks; ++b) {
+                emit(texts[b]);
+                texts[b].clear();
+            }
             if (progress) progress(end, form.itemCount);
         });
 }

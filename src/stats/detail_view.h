@@ -46,6 +46,11 @@ using DetailProgress = std::function<void(std::size_t rowsDone, std::size_t rows
 void ForEachDetailRow(const Form& form, const RunContext& context,
                       const std::function<void(const StatisticsRow&)>& emit,
                       const DetailProgress& progress = {});
+// The same rows as text, each the nine fields joined by "|" and ended by LF, handed to `emit` a
+// batch of lines at a time in item order: no row is made, for the largest forms' listings.
+void ForEachDetailText(const Form& form, const RunContext& context,
+                       const std::function<void(std::string_view lines)>& emit,
+                       const DetailProgress& progress = {});
 std::vector<StatisticsRow> DetailRows(const Form& form, const RunContext& context,
                                       const DetailProgress& progress = {});
 

@@ -263,6 +263,14 @@ char* WriteRun(char* out, std::uint64_t run) {
 }  // namespace
 
 Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount) {
+    std::string text;
+    Legend legend = AppendLegend(occurrences, drawCount, text);
+    legend.text = std::move(text);
+    return legend;
+}
+
+Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
+                    std::string& text) {
     constexpr std::string_view kStar = "★";
     static_assert(kStar.size() == 3);
     constexpr std::size_t kLongestRun = 20;  // digits of the largest 64-bit run
@@ -288,7 +296,7 @@ Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawC
         previous = draw;
     }
     out = WriteRun(out, static_cast<std::uint64_t>(legend.currentOmission));
-    legend.text.assign(scratch.data(), out);
+    text.append(scratch.data(), out);
     return legend;
 }
 

@@ -91,6 +91,9 @@ struct Legend {
     std::int64_t currentOmission = 0;
 };
 Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount);
+// The same with the text appended to `text` (the returned legend's own text left empty).
+Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
+                    std::string& text);
 
 // The row of one item (the order key left empty): the form's or the item's own row name, the
 // item's text and count, the due index given, and what the legend says.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "stats/run.h"
@@ -117,6 +118,50 @@ TEST(DetailViewTest, WindowRoundsAndNegativeTakesAllPieces) {
         EXPECT_EQ(rows[1].legend, "10");
         EXPECT_EQ(rows[1].currentOmission, "10");
         EXPECT_EQ(rows[0].orderKey, "");
+    }
+}
+
+// The listing as text is the rows joined, across batches, with either due rule and with row
+// names of the items' own.
+TEST(DetailViewTest, TextListingIsTheRowsJoined) {
+    const auto history = test::PlainHistory(40);
+    constexpr std::uint32_t kItems = 20000;  // more than one batch
+    Form form;
+    form.name = "大";
+    form.itemCount = kItems;
+    form.itemText = [](std::size_t i) { return std::to_string(i) + " "; };
+    form.comboCount = [](std::size_t i) { return static_cast<std::int64_t>(i % 7); };
+    const auto carries = [](std::size_t item, std::size_t draw) {
+        return (item * 31 + draw * 7) % 13 == 0;
+    };
+    form.carrier.carries = carries;
+    form.carrier.carriedItems = [carries](std::size_t draw, std::vector<std::uint32_t>& items) {
+        for (std::uint32_t i = 0; i < kItems; ++i) {
+            if (carries(i, draw)) items.push_back(i);
+        }
+    };
+    for (const bool ownNames : {false, true}) {
+        for (const auto due : {ShownDue::RankingScore, ShownDue::CountTimesCurrentOmission}) {
+            form.rowName = nullptr;
+            if (ownNames)
+                form.rowName = [](std::size_t i) { return "三分" + std::to_string(i % 3); };
+            form.rules.detailShownDue = due;
+            RunContext context{history};
+            context.window = 2;
+            context.threads = ownNames ? 2 : 1;
+            std::string joined;
+            for (const auto& row : DetailRows(form, context)) {
+                AppendJoinedRow(joined, row);
+                joined += '\n';
+            }
+            std::string text;
+            std::size_t done = 0;
+            ForEachDetailText(
+                form, context, [&](std::string_view lines) { text += lines; },
+                [&](std::size_t rows, std::size_t) { done = rows; });
+            EXPECT_EQ(text, joined) << ownNames;
+            EXPECT_EQ(done, kItems);
+        }
     }
 }
 
