@@ -9,7 +9,7 @@ namespace {
 using C = Command;
 
 // Commands whose modules have not arrived yet. When one lands, its line goes.
-constexpr std::array kNotYetAvailable{C::MakeWheel, C::RunBacktest};
+constexpr std::array kNotYetAvailable{C::RunBacktest};
 
 constexpr MenuLine kSeparator{"-", std::nullopt};
 

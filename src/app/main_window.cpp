@@ -36,6 +36,7 @@
 #include "app/upgrade_controller.h"
 #include "app/verification_controller.h"
 #include "app/view_panels.h"
+#include "app/wheel_controller.h"
 #include "app/window_port.h"
 #include "store/file_names.h"
 #include "ui/background_job.h"
@@ -197,6 +198,9 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
          }},
         this);
     slipTools_ = new SlipToolsController(workspace_, *port_, *job_, *slips_, progress_, this);
+    wheel_ = new WheelController(
+        workspace_, *port_, *job_, *slips_,
+        [this] { return OwnPickFromPanel(ballPanel_->State()); }, this);
     upgrade_ = new UpgradeController(
         UpgradeSetupFor(env_.appDir, env_.programFile, env_.startProgram), *port_, *job_,
         *progress_, *panels_[0],
@@ -760,8 +764,10 @@ void MainWindow::Execute(Command command) {
         case Command::OnlineUpgrade:
             upgrade_->OnlineUpgrade();
             return;
-        // Still to come; IsAvailable keeps them from getting here.
         case Command::MakeWheel:
+            wheel_->Open();
+            return;
+        // Still to come; IsAvailable keeps them from getting here.
         case Command::RunBacktest:
             return;
     }

@@ -61,6 +61,7 @@ class UpgradeController;
 class VerificationController;
 class SlipController;
 class SlipToolsController;
+class WheelController;
 class ViewPanels;
 class WindowPort;
 
@@ -205,6 +206,7 @@ class MainWindow : public QMainWindow {
     ChartController* chart_ = nullptr;
     SlipController* slips_ = nullptr;
     SlipToolsController* slipTools_ = nullptr;
+    WheelController* wheel_ = nullptr;
     bool built_ = false;          // every view exists: events may be looked at
     bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped
     bool started_ = false;

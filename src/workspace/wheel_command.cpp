@@ -80,6 +80,14 @@ WheelNumbers ReadWheelNumbers(std::string_view text) {
     return read;
 }
 
+std::string WheelNumbersOfPick(const OwnPick& pick) {
+    NumberMask numbers = 0;
+    for (const auto* list : {&pick.bankers, &pick.drags}) {
+        for (const int number : *list) numbers |= BitOf(number);
+    }
+    return MaskText(numbers);
+}
+
 std::string WheelGoalRefusal(int hit, int keep) {
     if (keep >= kWheelLeastKeep && keep <= hit && hit <= kBallsPerDraw) return "";
     return "中" + std::to_string(hit) + "保" + std::to_string(keep) +

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "stats/run.h"
+#include "tickets/own_pick.h"
 #include "tickets/slip_files.h"
 #include "tickets/wheel.h"
 #include "workspace/slips.h"
@@ -27,6 +28,8 @@ struct WheelNumbers {
     std::string refusal;
 };
 WheelNumbers ReadWheelNumbers(std::string_view text);
+// The numbers a ball panel's pick offers a wheel, bankers and drags alike, ascending.
+std::string WheelNumbersOfPick(const OwnPick& pick);
 // Why "中hit保keep" is no guarantee a wheel can give; empty when it is one.
 std::string WheelGoalRefusal(int hit, int keep);
 // A time budget as typed or stored: seconds 0..3600 in decimal digits ("0.5"); nullopt else.

@@ -1,0 +1,47 @@
+// 旋转矩阵 in the window: the dialog, the wheel made on the background job with the dialog's
+// progress bar and Cancel button, then the slip in the list and the view, and what was found
+// in the dialog.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "tickets/own_pick.h"
+#include "ui/wheel_dialog.h"
+#include "workspace/workspace.h"
+
+namespace hd::ui {
+class BackgroundJob;
+}  // namespace hd::ui
+
+namespace hd::app {
+
+class SlipController;
+
+class WheelController : public QObject {
+    Q_OBJECT
+  public:
+    // `panelPick` gives the ball panel's selected numbers.
+    WheelController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
+                    SlipController& slips, std::function<OwnPick()> panelPick, QWidget* window);
+
+    // Shows the dialog with the ball panel's selected numbers.
+    void Open();
+    ui::WheelDialog* Dialog() const { return dialog_; }
+
+  private:
+    void Make();
+    void Ended(const QString& result);
+
+    Workspace& workspace_;
+    UserPort& port_;
+    ui::BackgroundJob& job_;
+    SlipController& slips_;
+    std::function<OwnPick()> panelPick_;
+    QWidget* window_;
+    QPointer<ui::WheelDialog> dialog_;
+};
+
+}  // namespace hd::app
