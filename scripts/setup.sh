@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev libssl-dev libcli11-dev
   xvfb xauth fonts-wqy-zenhei imagemagick
   clang libclang-rt-14-dev
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file time
 )
 
 missing=()
