@@ -14,6 +14,7 @@
 #include "cli/results_commands.h"
 #include "cli/upgrade_commands.h"
 #include "cli/wheel_commands.h"
+#include "store/file_names.h"
 #include "store/program_folders.h"
 #include "tickets/condition_match.h"
 #include "tickets/slip_merge.h"
@@ -322,7 +323,7 @@ class Commands {
             command, [this, options, folderAfter, run](std::ostream& out, std::ostream& err) {
                 // Empty means not given: the option refuses an empty value.
                 const auto& folder = folderAfter->empty() ? folderBefore_ : *folderAfter;
-                const DataFolder data = ChooseDataFolder(folder);
+                const DataFolder data = ChooseDataFolder(files::PathFromUtf8(folder));
                 if (!data.error.empty()) {
                     err << kProgram << ": " << data.error << '\n';
                     return kFailed;

@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/console.h"
 
 int main(int argc, char** argv) {
     try {
-        return hd::cli::Main(hd::cli::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
+        hd::cli::PrepareConsole();
+        return hd::cli::Main(hd::cli::CommandLineWords(argc, argv), std::cout, std::cerr);
     } catch (const std::exception& error) {
         std::cerr << "hd15x5-cli: " << error.what() << '\n';
         return 1;

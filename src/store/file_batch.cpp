@@ -1,16 +1,14 @@
 #include "store/file_batch.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "store/file_names.h"
+#include "store/platform.h"
 
 namespace hd {
 
@@ -30,8 +28,9 @@ fs::path FolderOf(const fs::path& path) {
 // either writer clears what a killed one left.
 fs::path TempFor(const fs::path& path) {
     static std::atomic<unsigned> made{0};
-    return FolderOf(path) / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                             "-b" + std::to_string(made.fetch_add(1)));
+    return FolderOf(path) / files::PathFromUtf8("." + path.filename().string() + ".tmp" +
+                                                std::to_string(platform::ProcessId()) + "-b" +
+                                                std::to_string(made.fetch_add(1)));
 }
 
 // ".<file>.tmp<pid>-<n>" of a process that no longer runs.
@@ -47,15 +46,15 @@ bool IsKilledWritersTemp(const std::string& name) {
         if (c < '0' || c > '9') return false;
         pid = pid * 10 + (c - '0');
     }
-    if (pid == ::getpid()) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (pid == platform::ProcessId()) return false;
+    return platform::ProcessIsGone(pid);
 }
 
 int FlushFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = platform::OpenToWrite(path);
     if (fd < 0) return errno;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    if (::close(fd) != 0 && !error) error = errno;
+    int error = platform::FlushToDisk(fd);
+    if (const int closing = platform::CloseFile(fd); closing && !error) error = closing;
     return error;
 }
 
@@ -81,17 +80,14 @@ void FileBatch::ClearLeftovers(const fs::path& folder) {
 WriteResult FileBatch::Add(const fs::path& path, std::string_view bytes) {
     ClearLeftovers(FolderOf(path));
     const fs::path temp = TempFor(path);
-    struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = platform::CreateNew(temp);
     if (fd < 0) return WriteResult::Failure(WriteFailure(path, errno));
-    int error = 0;
     // The new file keeps the permissions of the one it replaces.
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    int error = platform::KeepPermissions(path, fd);
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (!error && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
+        const long long n = platform::WriteSome(fd, data, left);
         if (n < 0) {
             if (errno != EINTR) error = errno;
             continue;
@@ -99,7 +95,7 @@ WriteResult FileBatch::Add(const fs::path& path, std::string_view bytes) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0 && !error) error = errno;
+    if (const int closing = platform::CloseFile(fd); closing && !error) error = closing;
     if (error) {
         std::error_code ignored;
         fs::remove(temp, ignored);
@@ -132,14 +128,10 @@ std::vector<FileBatch::Committed> FileBatch::Commit() {
     // One flush of each folder's file system; should one fail, every file is flushed on its own
     // so that only the files that did not reach the disk are reported.
     bool flushed = true;
-    for (const fs::path& folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        flushed = flushed && fd >= 0 && ::syncfs(fd) == 0;
-        if (fd >= 0) ::close(fd);
-    }
+    for (const fs::path& folder : folders) flushed = flushed && platform::FlushFileSystemOf(folder);
     for (std::size_t i = 0; i < files.size(); ++i) {
         int error = flushed ? 0 : FlushFile(files[i].temp);
-        if (!error && std::rename(files[i].temp.c_str(), files[i].path.c_str()) != 0) error = errno;
+        if (!error) error = platform::RenameOver(files[i].temp, files[i].path);
         if (error) {
             std::error_code ignored;
             fs::remove(files[i].temp, ignored);
@@ -147,12 +139,7 @@ std::vector<FileBatch::Committed> FileBatch::Commit() {
         }
     }
     // The renames survive a power cut once the folders are on disk too.
-    for (const fs::path& folder : folders) {
-        if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
+    for (const fs::path& folder : folders) platform::FlushFolder(folder);
     return outcome;
 }
 

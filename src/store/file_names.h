@@ -25,8 +25,14 @@ inline constexpr std::string_view kDataFolder = "data";
 inline constexpr std::string_view kProgramDataFolder = "data/hd15x5";
 inline constexpr std::string_view kPictureFolder = "data/CPdata";
 
+// A path from UTF-8 text. A narrow string would be read in the system's code page where that is
+// not UTF-8 (Windows), and lose its Chinese characters.
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 inline std::filesystem::path In(const std::filesystem::path& appDir, std::string_view relative) {
-    return appDir / std::filesystem::path(std::u8string(relative.begin(), relative.end()));
+    return appDir / PathFromUtf8(relative);
 }
 
 }  // namespace hd::files

@@ -1,12 +1,10 @@
 #include "store/program_folders.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 
 #include "store/file_names.h"
+#include "store/platform.h"
 #include "store/text_codec.h"
 
 namespace hd {
@@ -40,15 +38,14 @@ Surroundings ThisProcess() {
 }
 
 std::filesystem::path ProgramFolder() {
+    const auto program = platform::RunningProgram();
+    if (!program.empty()) return program.parent_path();
     std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path(error) : exe.parent_path();
+    return std::filesystem::current_path(error);
 }
 
 bool IsWritableFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    return std::filesystem::is_directory(folder, error) &&
-           ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+    return platform::CanWriteFolder(folder);
 }
 
 bool IsInstalledCopy(const std::filesystem::path& programFolder) {

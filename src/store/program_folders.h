@@ -25,7 +25,7 @@ struct Surroundings {
 };
 Surroundings ThisProcess();
 
-// The folder of the running program file (through /proc/self/exe).
+// The folder of the running program file.
 std::filesystem::path ProgramFolder();
 
 bool IsWritableFolder(const std::filesystem::path& folder);

@@ -1,16 +1,13 @@
 #include "store/text_codec.h"
 
-#include <fcntl.h>
-#include <iconv.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "store/file_names.h"
+#include "store/platform.h"
 
 namespace hd {
 namespace {
@@ -37,41 +34,6 @@ std::optional<unsigned char> EscapedByteAt(std::string_view s) {
     return static_cast<unsigned char>(cp - kEscapeBase);
 }
 
-// One conversion with iconv. With `lenient` an undecodable input byte is escaped (only used
-// towards UTF-8); otherwise any failure gives nullopt.
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view in,
-                                   bool lenient) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out;
-    out.resize(in.size() * 2 + 16);
-    char* inPtr = const_cast<char*>(in.data());
-    size_t inLeft = in.size();
-    size_t outUsed = 0;
-    bool failed = false;
-    while (inLeft > 0) {
-        char* outPtr = out.data() + outUsed;
-        size_t outLeft = out.size() - outUsed;
-        size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        outUsed = out.size() - outLeft;
-        if (rc != static_cast<size_t>(-1)) continue;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-        } else if (lenient && (errno == EILSEQ || errno == EINVAL)) {
-            AppendEscapedByte(out, outUsed, static_cast<unsigned char>(*inPtr));
-            ++inPtr;
-            --inLeft;
-        } else {
-            failed = true;
-            break;
-        }
-    }
-    iconv_close(cd);
-    if (failed) return std::nullopt;
-    out.resize(outUsed);
-    return out;
-}
-
 // Plain ASCII is the same in both encodings.
 bool IsAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
@@ -94,12 +56,12 @@ std::size_t ByteOffsetOfChar(std::string_view s, std::size_t index) {
 }  // namespace
 
 std::optional<std::string> GbkToUtf8(std::string_view gbk) {
-    return Convert("UTF-8", "GBK", gbk, false);
+    return platform::DecodeGbk(gbk, nullptr);
 }
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    // Escaped bytes go back out as themselves; the text between them through iconv. Escapes
+    // Escaped bytes go back out as themselves; the text between them is converted. Escapes
     // start with the byte 0xEF, so only those places are looked at.
     std::string out;
     std::size_t start = 0;
@@ -107,14 +69,14 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
          i = utf8.find('\xEF', i + 1)) {
         const auto byte = EscapedByteAt(utf8.substr(i));
         if (!byte) continue;
-        auto piece = Convert("GBK", "UTF-8", utf8.substr(start, i - start), false);
+        auto piece = platform::EncodeGbk(utf8.substr(start, i - start));
         if (!piece) return std::nullopt;
         out += *piece;
         out += static_cast<char>(*byte);
         i += 2;
         start = i + 1;
     }
-    auto rest = Convert("GBK", "UTF-8", utf8.substr(start), false);
+    auto rest = platform::EncodeGbk(utf8.substr(start));
     if (!rest) return std::nullopt;
     return out + *rest;
 }
@@ -125,7 +87,7 @@ bool IsStorableText(std::string_view utf8) {
 
 FileRead ReadFileChecked(const std::filesystem::path& path) {
     FileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenToRead(path);
     if (fd < 0) {
         if (errno == ENOENT) return result;  // missing; a missing folder on the way included
         result.state = FileState::Unreadable;
@@ -134,19 +96,19 @@ FileRead ReadFileChecked(const std::filesystem::path& path) {
     }
     char buffer[65536];
     while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const long long n = platform::ReadSome(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             result.state = FileState::Unreadable;
             result.error = SystemErrorText(errno);
             result.text.clear();
-            ::close(fd);
+            platform::CloseFile(fd);
             return result;
         }
         result.text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
+    platform::CloseFile(fd);
     result.state = FileState::Read;
     return result;
 }
@@ -176,8 +138,8 @@ bool WriterIsGone(std::string_view suffix) {
         if (c < '0' || c > '9' || pid > 1'000'000'000) return true;
         pid = pid * 10 + (c - '0');
     }
-    if (pid == ::getpid()) return false;  // our own writes remove their temporaries
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (pid == platform::ProcessId()) return false;  // our own writes remove their temporaries
+    return platform::ProcessIsGone(pid);
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
@@ -211,22 +173,20 @@ WriteResult WriteFileAtomicStreamed(const std::filesystem::path& path,
     const std::string prefix = TempPrefix(path);
     RemoveStaleTemporaries(folder, prefix);
     const fs::path temp =
-        folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(writes.fetch_add(1)));
+        folder / files::PathFromUtf8(prefix + std::to_string(platform::ProcessId()) + "-" +
+                                     std::to_string(writes.fetch_add(1)));
 
     // The replacement keeps the old file's permissions (a private settings file stays private).
-    struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = platform::CreateNew(temp);
     if (fd < 0) return WriteResult::Failure(WriteFailure(path, errno));
-    int error = 0;
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    off_t written = 0;
-    off_t flushed = 0;
+    int error = platform::KeepPermissions(path, fd);
+    long long written = 0;
+    long long flushed = 0;
     const ByteSink sink = [fd, &error, &written, &flushed](std::string_view bytes) {
         const char* data = bytes.data();
         std::size_t left = bytes.size();
         while (!error && left > 0) {
-            ssize_t n = ::write(fd, data, left);
+            const long long n = platform::WriteSome(fd, data, left);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 error = errno;
@@ -236,46 +196,41 @@ WriteResult WriteFileAtomicStreamed(const std::filesystem::path& path,
             left -= static_cast<std::size_t>(n);
             written += n;
         }
-#ifdef __linux__
         // A large file starts on its way to the disk while the rest is still being made, so the
         // final flush has little left to wait for.
-        constexpr off_t kFlushStep = 8 << 20;
+        constexpr long long kFlushStep = 8 << 20;
         if (!error && written - flushed >= kFlushStep) {
-            ::sync_file_range(fd, flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
+            platform::StartWriteBack(fd, flushed, written - flushed);
             flushed = written;
         }
-#endif
         return error == 0;
     };
     std::string stopped;
     try {
         stopped = produce(sink);
     } catch (...) {
-        ::close(fd);
+        platform::CloseFile(fd);
         std::error_code ignored;
         fs::remove(temp, ignored);
         throw;
     }
-    if (!error && stopped.empty() && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && stopped.empty() && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (!error && stopped.empty()) error = platform::FlushToDisk(fd);
+    if (const int closing = platform::CloseFile(fd); closing && !error) error = closing;
+    if (!error && stopped.empty()) error = platform::RenameOver(temp, path);
     if (error || !stopped.empty()) {
         std::error_code ignored;
         fs::remove(temp, ignored);
         return WriteResult::Failure(error ? WriteFailure(path, error) : stopped);
     }
     // The rename itself survives a power cut only once the folder is on disk too.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    platform::FlushFolder(folder);
     return {};
 }
 
 FileRead ReadTextFileChecked(const std::filesystem::path& path) {
     FileRead read = ReadFileChecked(path);
     if (read.state == FileState::Read && !IsAscii(read.text)) {
-        read.text = Convert("UTF-8", "GBK", read.text, true).value_or(std::string());
+        read.text = platform::DecodeGbk(read.text, AppendEscapedByte).value_or(std::string());
     }
     return read;
 }
@@ -296,7 +251,9 @@ std::string SystemErrorText(int error) {
         {EISDIR, "是一个文件夹"},
         {ENOTDIR, "路径中有一项不是文件夹"},
         {ENOSPC, "磁盘已满"},
+#ifdef EDQUOT  // not known to every system
         {EDQUOT, "超出磁盘配额"},
+#endif
         {EROFS, "磁盘只读"},
         {ELOOP, "符号链接层数过多"},
         {EIO, "磁盘读写出错"},

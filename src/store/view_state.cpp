@@ -1,15 +1,13 @@
 #include "store/view_state.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <future>
+
+#include "store/platform.h"
 
 namespace hd {
 namespace {
@@ -45,7 +43,7 @@ SavedGridRow RowOfLine(std::string_view line) {
 }
 
 // ---- GBK in one pass ----
-// The file codec converts a whole text through iconv; for a hundred megabytes of rows that is
+// The file codec converts a whole text at once; for a hundred megabytes of rows that is
 // seconds. These convert each distinct character once through the codec and then look it up,
 // so the result is byte for byte what the codec gives.
 
@@ -215,18 +213,18 @@ class GbkDecoder {
 // is where a folder in its place or a missing permission shows. The view is never compared
 // with what is there, so the rest need not be read.
 std::optional<std::string> UnreadableReason(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenToRead(path);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
         return SystemErrorText(errno);
     }
     char probe[4096];
-    ssize_t n;
+    long long n;
     do {
-        n = ::read(fd, probe, sizeof probe);
+        n = platform::ReadSome(fd, probe, sizeof probe);
     } while (n < 0 && errno == EINTR);
     const int error = n < 0 ? errno : 0;
-    ::close(fd);
+    platform::CloseFile(fd);
     if (error) return SystemErrorText(error);
     return std::nullopt;
 }
@@ -332,20 +330,19 @@ class ViewReader {
 // included). `chunk` may stop the reading by returning false.
 template <typename Chunk>
 bool ReadInChunks(const std::filesystem::path& path, Chunk&& chunk, std::size_t* size = nullptr) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenToRead(path);
     if (fd < 0) return false;
-    struct stat info {};
-    if (size) *size = ::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (size) *size = static_cast<std::size_t>(std::max(platform::FileSize(fd), 0LL));
     std::string buffer(kBytesPerReport, '\0');
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const long long n = platform::ReadSome(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
         if (!chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) break;
     }
-    ::close(fd);
+    platform::CloseFile(fd);
     return ok;
 }
 

@@ -8,6 +8,7 @@
 
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "store/platform.h"
 #include "store/text_codec.h"
 #include "tickets/condition_match.h"
 
@@ -139,8 +140,7 @@ std::string LocalDateTimeText(SlipTime time) {
         }
     }();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = platform::LocalTime(seconds);
     const auto format = [&local](const std::locale& locale) {
         std::ostringstream out;
         out.imbue(locale);
@@ -154,9 +154,7 @@ std::string LocalDateTimeText(SlipTime time) {
 
 int LocalYear(SlipTime time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return local.tm_year + 1900;
+    return platform::LocalTime(seconds).tm_year + 1900;
 }
 
 std::string SlipMaker(const std::filesystem::path& appDir) {

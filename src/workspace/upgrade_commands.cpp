@@ -1,11 +1,10 @@
 #include "workspace/upgrade_commands.h"
 
-#include <unistd.h>
-
 #include "net/download.h"
 #include "net/gzip_unpack.h"
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "store/platform.h"
 #include "store/program_folders.h"
 #include "store/settings.h"
 
@@ -94,9 +93,10 @@ bool FinishUpgrade(const UpgradeOutcome& outcome, const UpgradeRequest& request,
     }
     port.PlayCue("1");
     if (!launcher) return false;
-    const std::string problem = (*launcher)(
-        request.place.Updater(),
-        UpdaterArguments(request.place, static_cast<long>(::getpid()), programArguments));
+    const std::string problem =
+        (*launcher)(request.place.Updater(),
+                    UpdaterArguments(request.place, static_cast<long>(platform::ProcessId()),
+                                     programArguments));
     if (!problem.empty()) {
         port.PlayCue("error");
         port.Inform("新版程序已下载，但升级程序未能启动：" + problem + "。软件继续运行。");

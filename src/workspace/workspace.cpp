@@ -6,6 +6,7 @@
 #include "forms/random_orderings.h"
 #include "stats/summary_file.h"
 #include "store/file_names.h"
+#include "store/platform.h"
 
 namespace hd {
 
@@ -35,10 +36,7 @@ bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port) {
 }
 
 int CurrentYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
+    return platform::LocalTime(std::time(nullptr)).tm_year + 1900;
 }
 
 namespace {

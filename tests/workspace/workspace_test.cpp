@@ -8,6 +8,7 @@
 
 #include "forms/random_orderings.h"
 #include "store/file_names.h"
+#include "store/platform.h"
 #include "store/sample_history.h"
 #include "test_support/scratch_folder.h"
 
@@ -54,9 +55,7 @@ TEST_F(WorkspaceTest, ManualEntryAsksRefusesAndAppends) {
 TEST_F(WorkspaceTest, ManualEntryOnAnEmptyHistoryProposesTheFirstDrawOfThisYear) {
     Workspace workspace = OpenWorkspace(scratch_.path());
     ASSERT_TRUE(workspace.history.empty());
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(std::time(nullptr));
     const std::string first = std::to_string(local.tm_year + 1900) + "001";
     port_.answers = {first + " 05 04 03 02 01 "};
     EXPECT_TRUE(EnterDrawByHand(workspace, port_));
@@ -111,7 +110,9 @@ TEST_F(WorkspaceTest, ACancelledJobEndsWithoutWritingAnything) {
 TEST_F(WorkspaceTest, AStoreThatCannotBeReadIsRefusedByEveryCommandThatNeedsIt) {
     const auto store = File(files::kHistoryStore);
     fs::create_directories(store.parent_path());
-    fs::create_symlink(store.filename(), store);  // exists, cannot be read
+    std::error_code linkError;
+    fs::create_symlink(store.filename(), store, linkError);  // exists, cannot be read
+    if (linkError) GTEST_SKIP() << "no symbolic links on this system: " << linkError.message();
     Workspace workspace = OpenWorkspace(scratch_.path());
     ASSERT_TRUE(workspace.historyUnreadable);
     port_.answers = {"2026001 01 02 03 04 05 "};
