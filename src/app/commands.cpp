@@ -9,7 +9,7 @@ namespace {
 using C = Command;
 
 // Commands whose modules have not arrived yet. When one lands, its line goes.
-constexpr std::array kNotYetAvailable{C::RunBacktest};
+constexpr std::array<Command, 0> kNotYetAvailable{};
 
 constexpr MenuLine kSeparator{"-", std::nullopt};
 

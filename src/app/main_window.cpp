@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_icon.h"
+#include "app/backtest_controller.h"
 #include "app/ball_panel_controller.h"
 #include "app/chart_controller.h"
 #include "app/history_controller.h"
@@ -201,6 +202,8 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     wheel_ = new WheelController(
         workspace_, *port_, *job_, *slips_,
         [this] { return OwnPickFromPanel(ballPanel_->State()); }, this);
+    backtest_ = new BacktestController(workspace_, *port_, *job_,
+                                       {this, progress_, panels_[0], omissionWindow_}, this);
     upgrade_ = new UpgradeController(
         UpgradeSetupFor(env_.appDir, env_.programFile, env_.startProgram), *port_, *job_,
         *progress_, *panels_[0],
@@ -767,8 +770,8 @@ void MainWindow::Execute(Command command) {
         case Command::MakeWheel:
             wheel_->Open();
             return;
-        // Still to come; IsAvailable keeps them from getting here.
         case Command::RunBacktest:
+            backtest_->RunBacktest();
             return;
     }
 }

@@ -62,6 +62,7 @@ class VerificationController;
 class SlipController;
 class SlipToolsController;
 class WheelController;
+class BacktestController;
 class ViewPanels;
 class WindowPort;
 
@@ -207,6 +208,7 @@ class MainWindow : public QMainWindow {
     SlipController* slips_ = nullptr;
     SlipToolsController* slipTools_ = nullptr;
     WheelController* wheel_ = nullptr;
+    BacktestController* backtest_ = nullptr;
     bool built_ = false;          // every view exists: events may be looked at
     bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped
     bool started_ = false;
