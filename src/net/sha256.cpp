@@ -34,20 +34,7 @@ std::string Sha256::HexDigest() {
     if (EVP_DigestFinal_ex(context_->md, digest, &size) != 1) {
         throw std::runtime_error("SHA-256 计算失败");
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
-}
-
-std::string Sha256Hex(std::string_view bytes) {
-    Sha256 digest;
-    digest.Add(bytes);
-    return digest.HexDigest();
+    return DigestHex(digest, size);
 }
 
 }  // namespace hd

@@ -1,6 +1,7 @@
 // SHA-256 digests of downloaded files, through the system's crypto library.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,5 +26,8 @@ class Sha256 {
 };
 
 std::string Sha256Hex(std::string_view bytes);
+
+// The 64 lower-case hex digits of a finished 32-byte digest; each crypto backend ends with it.
+std::string DigestHex(const unsigned char* digest, std::size_t size);
 
 }  // namespace hd

@@ -46,20 +46,7 @@ std::string Sha256::HexDigest() {
     if (!BCRYPT_SUCCESS(BCryptFinishHash(context_->hash, digest, sizeof digest, 0))) {
         throw std::runtime_error("SHA-256 计算失败");
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(sizeof digest * 2);
-    for (unsigned char byte : digest) {
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 0x0f];
-    }
-    return hex;
-}
-
-std::string Sha256Hex(std::string_view bytes) {
-    Sha256 digest;
-    digest.Add(bytes);
-    return digest.HexDigest();
+    return DigestHex(digest, sizeof digest);
 }
 
 }  // namespace hd
