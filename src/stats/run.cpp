@@ -6,6 +6,7 @@
 #include <mutex>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 #include "stats/item_scan.h"
 #include "stats/parallel.h"
@@ -92,11 +93,11 @@ std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& co
     return ItemRow(form, best.item, std::move(legend), shown);
 }
 
-FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunContext& context,
+FamilyRows EvaluateFamilies(std::vector<FamilyForms> families, const RunContext& context,
                             const RunProgress& progress) {
-    std::vector<const Form*> forms;
-    for (const auto& family : families) {
-        for (const auto& form : family.forms) forms.push_back(&form);
+    std::vector<Form*> forms;
+    for (auto& family : families) {
+        for (auto& form : family.forms) forms.push_back(&form);
     }
 
     // The largest forms start first so that no thread is left with a big one at the end. The
@@ -114,7 +115,7 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
     // A row whose legend repeats an earlier row of the same pass (in run order) gets no row. It
     // is dropped as soon as both are known, so that the legends of the rows that go (megabytes
     // of them) are not all held to the end: per pass and legend, the earliest form so far.
-    std::map<std::string_view, std::unordered_map<std::string_view, std::size_t>> earliestOfPass;
+    std::map<std::string, std::unordered_map<std::string_view, std::size_t>> earliestOfPass;
     std::mutex passLock;
     auto checkLegendPass = [&](std::size_t i) {
         const std::string& pass = forms[i]->rules.legendPass;
@@ -143,6 +144,9 @@ FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunC
             failures[i] = FailureWarning("形态“" + forms[i]->name + "”", error);
         }
         checkLegendPass(i);
+        // The form is done with: its item lists and tables go now, so that the memory they
+        // held serves the legends of the forms still to come instead of new pages.
+        *forms[i] = Form{};
         if (progress) {
             std::lock_guard lock(progressLock);
             progress(++done, forms.size());
@@ -197,7 +201,7 @@ RunResult RunSteps(std::span<const RunStep> steps, const RunContext& context,
         if (built[i]) families.push_back(std::move(*built[i]));
         if (!failures[i].empty()) result.warnings.push_back(std::move(failures[i]));
     }
-    auto evaluated = EvaluateFamilies(families, context, progress);
+    auto evaluated = EvaluateFamilies(std::move(families), context, progress);
     result.rows = std::move(evaluated.rows);
     for (auto& warning : evaluated.warnings) result.warnings.push_back(std::move(warning));
     return result;

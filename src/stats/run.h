@@ -56,12 +56,12 @@ std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& co
 
 // Forms of several families in order, evaluated on the context's threads: the rows of the
 // forms that get one, with order keys R..1. Calls each family's afterRows and collects their
-// warnings.
+// warnings. Each form is released as soon as it is evaluated.
 struct FamilyRows {
     std::vector<StatisticsRow> rows;
     std::vector<std::string> warnings;
 };
-FamilyRows EvaluateFamilies(const std::vector<FamilyForms>& families, const RunContext& context,
+FamilyRows EvaluateFamilies(std::vector<FamilyForms> families, const RunContext& context,
                             const RunProgress& progress = {});
 
 // "03000": the key of row `row` (1-based) of `rowCount`, five digits at least.
