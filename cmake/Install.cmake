@@ -48,8 +48,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries come from the programs themselves; the window cannot open without Qt's platform
 # plugins (only recommended by Qt), and reads Chinese text best with a CJK font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcurl and libcrypto are opened at run time, so the library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libssl3")
 if(TARGET hd15x5)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei | fonts-noto-cjk")
 endif()
 include(CPack)

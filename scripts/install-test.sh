@@ -48,6 +48,10 @@ deb=$(echo "$tmp"/package/hd15x5_*.deb)
 [ -f "$deb" ] || fail "no .deb made"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "libqt6widgets6 not among the dependencies: $depends"
+# Opened at run time, so named by hand: the library scan cannot see them.
+for opened in libcurl4 libssl3; do
+    [[ $depends == *"$opened"* ]] || fail "$opened not among the dependencies: $depends"
+done
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || fail "package files outside /usr: $outside"
 echo "install test: passed ($(basename "$deb"), $(stat -c %s "$deb") bytes)"

@@ -3,9 +3,9 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 #include <utility>
 
+#include "net/shared_library.h"
 #include "store/text_codec.h"
 
 namespace hd {
@@ -24,9 +24,43 @@ constexpr std::uint32_t kRedirectFailed = 0x800C0014;
 
 constexpr long kRedirectLimit = 5;
 
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's soname since 7.16; the headers we build against must be of that line.
+static_assert(LIBCURL_VERSION_MAJOR >= 7, "libcurl.so.4 needs libcurl 7 or later");
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// The libcurl functions a download calls, found when the first download starts.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) errorText = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_strnequal) strnequal = nullptr;
+};
+
+// Null when libcurl or one of its functions is missing.
+const Curl* LoadedCurl() {
+    static const Curl* const loaded = []() -> const Curl* {
+        static const SharedLibrary library(kCurlLibrary);
+        static Curl curl;
+        const bool found = library.Find("curl_global_init", curl.globalInit) &&
+                           library.Find("curl_easy_init", curl.init) &&
+                           library.Find("curl_easy_setopt", curl.setopt) &&
+                           library.Find("curl_easy_perform", curl.perform) &&
+                           library.Find("curl_easy_getinfo", curl.getinfo) &&
+                           library.Find("curl_easy_cleanup", curl.cleanup) &&
+                           library.Find("curl_easy_strerror", curl.errorText) &&
+                           library.Find("curl_slist_append", curl.slistAppend) &&
+                           library.Find("curl_slist_free_all", curl.slistFreeAll) &&
+                           library.Find("curl_strnequal", curl.strnequal);
+        if (!found || curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &curl;
+    }();
+    return loaded;
 }
 
 struct Transfer {
@@ -67,7 +101,8 @@ std::string LimitText(std::size_t bytes) {
 }
 
 // Our own words for libcurl's failures, with the status code they correspond to.
-std::pair<std::uint32_t, std::string> DescribeCurlFailure(CURLcode code, const Transfer& transfer,
+std::pair<std::uint32_t, std::string> DescribeCurlFailure(const Curl& curl, CURLcode code,
+                                                          const Transfer& transfer,
                                                           const DownloadOptions& options) {
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         return {kDownloadFailure,
@@ -108,7 +143,7 @@ std::pair<std::uint32_t, std::string> DescribeCurlFailure(CURLcode code, const T
         case CURLE_PARTIAL_FILE:
             return {kDownloadFailure, "连接中断，没有收完"};
         default:
-            return {kDownloadFailure, std::string("下载出错（") + curl_easy_strerror(code) + "）"};
+            return {kDownloadFailure, std::string("下载出错（") + curl.errorText(code) + "）"};
     }
 }
 
@@ -124,61 +159,59 @@ std::pair<std::uint32_t, std::string> DescribeHttpFailure(long status) {
     return {kDownloadFailure, "服务器没有给出网页" + code};
 }
 
-using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
-
 }  // namespace
 
 Download 下载网络文件(std::string_view url, const DownloadOptions& options) {
-    InitialiseCurlOnce();
     Download result;
     const std::string address(url);
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
+    const Curl* const loaded = LoadedCurl();
+    CURL* const handle = loaded ? loaded->init() : nullptr;
+    if (!handle) {
         result.statusCode = kDownloadFailure;
         result.message = "下载 " + address + " 失败：网络组件无法启动";
         return result;
     }
+    const Curl& curl = *loaded;
+    const std::unique_ptr<CURL, void (*)(CURL*)> handleOwner(handle, curl.cleanup);
     // Caches between us and the server are told to fetch afresh too.
-    curl_slist* raw = curl_slist_append(nullptr, "Cache-Control: no-cache");
-    raw = curl_slist_append(raw, "Pragma: no-cache");
-    HeaderList headers(raw, &curl_slist_free_all);
+    curl_slist* raw = curl.slistAppend(nullptr, "Cache-Control: no-cache");
+    raw = curl.slistAppend(raw, "Pragma: no-cache");
+    const std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(raw, curl.slistFreeAll);
 
     Transfer transfer;
     transfer.options = &options;
-    CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.setopt(handle, CURLOPT_URL, address.c_str());
+    curl.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect may not step down from https to http.
-    const bool secure = address.size() >= 8 && curl_strnequal(address.c_str(), "https://", 8);
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kRedirectLimit);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, options.timeLimitSeconds);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.byteLimit));
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "hd15x5");
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    const bool secure = address.size() >= 8 && curl.strnequal(address.c_str(), "https://", 8);
+    curl.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl.setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.setopt(handle, CURLOPT_MAXREDIRS, kRedirectLimit);
+    curl.setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    curl.setopt(handle, CURLOPT_TIMEOUT, options.timeLimitSeconds);
+    curl.setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.byteLimit));
+    curl.setopt(handle, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
+    curl.setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl.setopt(handle, CURLOPT_USERAGENT, "hd15x5");
+    curl.setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl.setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+    curl.setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
+    curl.setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl.setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl.setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    curl.setopt(handle, CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode code = curl_easy_perform(handle);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    const CURLcode code = curl.perform(handle);
+    curl.getinfo(handle, CURLINFO_RESPONSE_CODE, &result.httpStatus);
     if (transfer.cancelled || code == CURLE_ABORTED_BY_CALLBACK) {
         result.outcome = DownloadOutcome::Cancelled;
         return result;
     }
     std::pair<std::uint32_t, std::string> failure;
     if (code != CURLE_OK) {
-        failure = DescribeCurlFailure(code, transfer, options);
+        failure = DescribeCurlFailure(curl, code, transfer, options);
     } else if (result.httpStatus >= 300) {
         failure = DescribeHttpFailure(result.httpStatus);
     } else {
