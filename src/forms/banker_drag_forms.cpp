@@ -1,6 +1,8 @@
 #include "forms/banker_drag_forms.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 #include "forms/banker_drag_cache.h"
 #include "forms/family_support.h"
@@ -36,7 +38,22 @@ std::optional<BankerDragForm> BankerDragFormFromName(std::string_view name) {
 }
 
 std::string BankerDragItem::Text() const {
-    return MaskText(bankers) + "-" + MaskText(drags);
+    // Made by the hundred thousand in the detail view: digits written in place, one string.
+    char text[2 * 3 * kMaxNumber + 1];  // room for sets that overlap, as a parse may give
+    char* out = text;
+    auto writeFields = [&out](NumberMask mask) {
+        for (int n = 1; n <= kMaxNumber; ++n) {
+            if (!(mask & BitOf(n))) continue;
+            out[0] = static_cast<char>('0' + n / 10);
+            out[1] = static_cast<char>('0' + n % 10);
+            out[2] = ' ';
+            out += 3;
+        }
+    };
+    writeFields(bankers);
+    *out++ = '-';
+    writeFields(drags);
+    return std::string(text, out);
 }
 
 std::optional<BankerDragItem> ParseBankerDragItem(std::string_view text, BankerDragForm form) {
@@ -96,38 +113,76 @@ NumberMask CloseBankerGaps(NumberMask drags, NumberMask bankers) {
     return drags;
 }
 
+// Every banker set's rank among the sets of its size, in the order of BankerSets, by mask.
+// Sets of different sizes never share a mask, so one table serves the three banker counts.
+const std::vector<std::uint16_t>& BankerRanks() {
+    static const std::vector<std::uint16_t> ranks = [] {
+        std::vector<std::uint16_t> table(1u << kMaxNumber, 0);
+        for (const BankerDragForm form :
+             {BankerDragForm{1, 0}, BankerDragForm{2, 0}, BankerDragForm{3, 0}}) {
+            const auto sets = BankerSets(form);
+            for (std::size_t i = 0; i < sets.size(); ++i)
+                table[sets[i]] = static_cast<std::uint16_t>(i);
+        }
+        return table;
+    }();
+    return ranks;
+}
+
+// A row number for every pattern of the drawn drags: its place among the patterns with as many
+// numbers, in ascending order of the pattern. The patterns of 5 - d drags over 15 - d places
+// are the first C(15 - d, 5 - d) of their size, so one table serves the three banker counts.
+const std::vector<std::uint16_t>& RestRows() {
+    static const std::vector<std::uint16_t> rows = [] {
+        std::vector<std::uint16_t> table(1u << (kMaxNumber - 1), 0);
+        std::array<std::uint16_t, kMaxNumber> next{};
+        for (std::size_t pattern = 0; pattern < table.size(); ++pattern)
+            table[pattern] = next[static_cast<std::size_t>(std::popcount(pattern))]++;
+        return table;
+    }();
+    return rows;
+}
+
 }  // namespace
 
 BankerDragCandidates::BankerDragCandidates(BankerDragForm form)
     : form_(form),
       bankerSets_(BankerSets(form)),
-      bankerRank_(1u << kMaxNumber, 0),
       dragPatterns_(RangeSubsetMasks(1, kMaxNumber - form.bankers, form.drags)),
-      dragRank_(1u << (kMaxNumber - form.bankers), 0),
       dragsPerBanker_(dragPatterns_.size()) {
-    for (std::size_t i = 0; i < bankerSets_.size(); ++i)
-        bankerRank_[bankerSets_[i]] = static_cast<std::uint16_t>(i);
-    for (std::size_t i = 0; i < dragPatterns_.size(); ++i)
-        dragRank_[dragPatterns_[i]] = static_cast<std::uint16_t>(i);
     const int extra = form.drags - (kBallsPerDraw - form.bankers);
     if (extra < 0 || extra > 10) return;  // no draw carries an item
+    std::vector<std::uint16_t> dragRank(1u << (kMaxNumber - form.bankers), 0);
+    for (std::size_t i = 0; i < dragPatterns_.size(); ++i)
+        dragRank[dragPatterns_[i]] = static_cast<std::uint16_t>(i);
     const auto& choices = ChoicesOfTen()[static_cast<std::size_t>(extra)];
     choicesPerRest_ = choices.size();
-    rowOfRest_.assign(dragRank_.size(), 0);
+    const auto rests = RangeSubsetMasks(1, kMaxNumber - form.bankers, kBallsPerDraw - form.bankers);
+    ranksOfRest_.resize(rests.size() * choicesPerRest_);
     // Closed, the numbers outside the bankers fill the low 15 - d places: the ten not drawn are
     // the places the drawn drags leave free.
-    const auto allPlaces = static_cast<NumberMask>(dragRank_.size() - 1);
-    for (NumberMask rest :
-         RangeSubsetMasks(1, kMaxNumber - form.bankers, kBallsPerDraw - form.bankers)) {
-        rowOfRest_[rest] = static_cast<std::uint32_t>(ranksOfRest_.size());
+    const auto allPlaces = static_cast<NumberMask>(dragRank.size() - 1);
+    for (NumberMask rest : rests) {
+        std::uint16_t* row = ranksOfRest_.data() + RestRows()[rest] * choicesPerRest_;
         const PatternExpansion fromOthers(static_cast<NumberMask>(allPlaces & ~rest));
-        for (unsigned p : choices) ranksOfRest_.push_back(dragRank_[rest | fromOthers(p)]);
+        for (std::size_t k = 0; k < choicesPerRest_; ++k)
+            row[k] = dragRank[rest | fromOthers(choices[k])];
+        // Ascending, so that the ranks within a range are one stretch of the row.
+        std::sort(row, row + choicesPerRest_);
     }
 }
 
 BankerDragItem BankerDragCandidates::Item(std::size_t index) const {
     const NumberMask bankers = bankerSets_[index / dragsPerBanker_];
     return {bankers, OpenBankerGaps(dragPatterns_[index % dragsPerBanker_], bankers)};
+}
+
+const std::uint16_t* BankerDragCandidates::DragRanksCarried(NumberMask drawn,
+                                                            NumberMask bankers) const {
+    // Closing the gaps moves every bit on its own: the drawn drags close to one pattern, whose
+    // row lists the drag ranks of every choice of the others.
+    const NumberMask rest = CloseBankerGaps(static_cast<NumberMask>(drawn & ~bankers), bankers);
+    return ranksOfRest_.data() + RestRows()[rest] * choicesPerRest_;
 }
 
 void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t>& items) const {
@@ -138,11 +193,8 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
     const PatternExpansion fromDrawn(drawn);
     for (unsigned choice : kChoicesOfFive[static_cast<std::size_t>(form_.bankers)]) {
         const NumberMask bankers = fromDrawn(choice);
-        // Closing the gaps moves every bit on its own: the drawn drags close to one pattern,
-        // whose row lists the drag ranks of every choice of the others.
-        const NumberMask rest = CloseBankerGaps(static_cast<NumberMask>(drawn & ~bankers), bankers);
-        const std::uint16_t* rank = ranksOfRest_.data() + rowOfRest_[rest];
-        const auto base = static_cast<std::uint32_t>(bankerRank_[bankers] * dragsPerBanker_);
+        const std::uint16_t* rank = DragRanksCarried(drawn, bankers);
+        const auto base = static_cast<std::uint32_t>(BankerRanks()[bankers] * dragsPerBanker_);
         const std::size_t at = items.size();
         items.resize(at + choicesPerRest_);
         std::uint32_t* out = items.data() + at;
@@ -156,6 +208,72 @@ void BankerDragCandidates::CarriedBy(NumberMask drawn, std::vector<std::uint32_t
         }
         for (; k < choicesPerRest_; ++k) out[k] = base + rank[k];
     }
+}
+
+BankerDragCandidates::DrawsByBanker BankerDragCandidates::DrawsOfBankerSets(
+    std::span<const NumberMask> draws) const {
+    static const std::vector<std::vector<unsigned>> kChoicesOfFive = PatternsByOnes(5);
+    const auto& choices = kChoicesOfFive[static_cast<std::size_t>(form_.bankers)];
+    DrawsByBanker byBanker;
+    byBanker.starts.assign(bankerSets_.size() + 1, 0);
+    auto forEachBankerSet = [&](auto&& visit) {
+        for (std::size_t t = 0; t < draws.size(); ++t) {
+            if (NumbersIn(draws[t]) != 5) continue;
+            const PatternExpansion fromDrawn(draws[t]);
+            for (unsigned choice : choices) visit(BankerRanks()[fromDrawn(choice)], t);
+        }
+    };
+    forEachBankerSet([&](std::size_t rank, std::size_t) { ++byBanker.starts[rank + 1]; });
+    for (std::size_t b = 0; b < bankerSets_.size(); ++b)
+        byBanker.starts[b + 1] += byBanker.starts[b];
+    byBanker.draws.resize(byBanker.starts.back());
+    std::vector<std::uint32_t> next(byBanker.starts.begin(), byBanker.starts.end() - 1);
+    forEachBankerSet([&](std::size_t rank, std::size_t t) {
+        byBanker.draws[next[rank]++] = static_cast<std::uint32_t>(t);
+    });
+    return byBanker;
+}
+
+void BankerDragCandidates::OccurrencesOfItems(std::size_t first, std::size_t end,
+                                              const DrawsByBanker& byBanker,
+                                              std::span<const NumberMask> draws,
+                                              std::vector<std::uint32_t>& starts,
+                                              std::vector<std::uint32_t>& occurrences) const {
+    end = std::min(end, size());
+    first = std::min(first, end);
+    starts.assign(end - first + 1, 0);
+    if (choicesPerRest_ == 0 || first == end) {
+        occurrences.clear();
+        return;
+    }
+    // Every draw of a banker set carries choicesPerRest_ of its candidates; those in range
+    // are counted, then placed. The draws come ascending, so each list does too.
+    auto forEachHit = [&](auto&& hit) {
+        for (std::size_t b = first / dragsPerBanker_; b * dragsPerBanker_ < end; ++b) {
+            const std::size_t base = b * dragsPerBanker_;
+            const std::size_t lo = std::max(first, base) - base;
+            const std::size_t hi = std::min(end, base + dragsPerBanker_) - base;
+            const std::size_t offset = base - first;
+            const bool whole = lo == 0 && hi == dragsPerBanker_;
+            for (std::uint32_t i = byBanker.starts[b]; i < byBanker.starts[b + 1]; ++i) {
+                const std::uint32_t t = byBanker.draws[i];
+                const std::uint16_t* row = DragRanksCarried(draws[t], bankerSets_[b]);
+                const std::uint16_t* from = row;
+                const std::uint16_t* to = row + choicesPerRest_;
+                if (!whole) {
+                    from = std::lower_bound(from, to, lo);
+                    to = std::lower_bound(from, to, hi);
+                }
+                for (const std::uint16_t* rank = from; rank != to; ++rank) hit(offset + *rank, t);
+            }
+        }
+    };
+    forEachHit([&](std::size_t at, std::uint32_t) { ++starts[at + 1]; });
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    occurrences.resize(starts.back());
+    thread_local std::vector<std::uint32_t> next;
+    next.assign(starts.begin(), starts.end() - 1);
+    forEachHit([&](std::size_t at, std::uint32_t t) { occurrences[next[at]++] = t; });
 }
 
 std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::string_view value,
@@ -199,8 +317,8 @@ std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::strin
 
 namespace {
 
-Form BankerDragFormOf(BankerDragForm shape, DrawMasks draws) {
-    const auto candidates = std::make_shared<const BankerDragCandidates>(shape);
+Form BankerDragFormOf(BankerDragForm shape, DrawMasks draws,
+                      std::shared_ptr<const BankerDragCandidates> candidates) {
     Form form;
     form.name = shape.Name();
     form.itemCount = candidates->size();
@@ -234,7 +352,8 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
         cacheOn ? std::make_shared<const std::vector<std::uint64_t>>(PrefixDigests(context.history))
                 : nullptr;
     for (const BankerDragForm& shape : shapes) {
-        Form form = BankerDragFormOf(shape, draws);
+        Form form =
+            BankerDragFormOf(shape, draws, std::make_shared<const BankerDragCandidates>(shape));
         if (cacheFits) {
             const auto found = cache->values.find(shape.Name());
             if (found != cache->values.end()) {
@@ -272,7 +391,20 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
 std::optional<Form> BankerDragDetailForm(const RunContext& context, std::string_view name) {
     const auto shape = BankerDragFormFromName(name);
     if (!shape) return std::nullopt;
-    return BankerDragFormOf(*shape, MasksOf(context.history));
+    const DrawMasks draws = MasksOf(context.history);
+    auto candidates = std::make_shared<const BankerDragCandidates>(*shape);
+    Form form = BankerDragFormOf(*shape, draws, candidates);
+    // The listing takes the occurrences a block of candidates at a time, from the draws of
+    // their banker sets: 胆3拖6 alone has tens of millions.
+    auto byBanker = std::make_shared<const BankerDragCandidates::DrawsByBanker>(
+        candidates->DrawsOfBankerSets(*draws));
+    form.carrier.occurrencesOfItems = [candidates, byBanker, draws](
+                                          std::size_t first, std::size_t end,
+                                          std::vector<std::uint32_t>& starts,
+                                          std::vector<std::uint32_t>& occurrences) {
+        candidates->OccurrencesOfItems(first, end, *byBanker, *draws, starts, occurrences);
+    };
+    return form;
 }
 
 }  // namespace hd

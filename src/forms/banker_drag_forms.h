@@ -58,18 +58,32 @@ class BankerDragCandidates {
     // Appends the index of every candidate a draw carries.
     void CarriedBy(NumberMask drawn, std::vector<std::uint32_t>& items) const;
 
+    // The draws (of five numbers) that hold each banker set, ascending: the only draws that
+    // can carry its candidates.
+    struct DrawsByBanker {
+        std::vector<std::uint32_t> starts;  // banker rank b: draws[starts[b] .. starts[b + 1])
+        std::vector<std::uint32_t> draws;
+    };
+    DrawsByBanker DrawsOfBankerSets(std::span<const NumberMask> draws) const;
+    // The occurrences of the candidates [first, end) in the form of
+    // Carrier::occurrencesOfItems, walking only the draws of their banker sets.
+    void OccurrencesOfItems(std::size_t first, std::size_t end, const DrawsByBanker& byBanker,
+                            std::span<const NumberMask> draws, std::vector<std::uint32_t>& starts,
+                            std::vector<std::uint32_t>& occurrences) const;
+
   private:
+    // The drag ranks of the candidates with these bankers that a draw holding them carries:
+    // choicesPerRest_ of them.
+    const std::uint16_t* DragRanksCarried(NumberMask drawn, NumberMask bankers) const;
+
     BankerDragForm form_;
     std::vector<NumberMask> bankerSets_;
-    std::vector<std::uint16_t> bankerRank_;    // by banker mask
     std::vector<std::uint16_t> dragPatterns_;  // drag sets over the non-banker places, in order
-    std::vector<std::uint16_t> dragRank_;      // by pattern
     std::size_t dragsPerBanker_ = 0;
     // The drag ranks a draw's items take, given its other drawn numbers as a pattern: one row
-    // of ranks per such pattern (rowOfRest_ holds its start, by pattern), in the order of the
-    // chosen numbers not drawn. The same for every banker set, so made once per form.
+    // of ranks per such pattern, in the order of the chosen numbers not drawn. The same for
+    // every banker set, so made once per form.
     std::size_t choicesPerRest_ = 0;
-    std::vector<std::uint32_t> rowOfRest_;
     std::vector<std::uint16_t> ranksOfRest_;
 };
 

@@ -1,11 +1,16 @@
 #include "stats/detail_view.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <span>
+#include <thread>
+#include <utility>
 
 #include "stats/item_scan.h"
-#include "stats/parallel.h"
 #include "stats/summary_file.h"
 #include "store/ini.h"
 
@@ -13,11 +18,11 @@ namespace hd {
 
 namespace {
 
-// Items are made in blocks on the worker threads and handed out a batch of blocks at a time,
-// in item order. Batches start at multiples of kItemsPerBatch.
-constexpr std::size_t kItemsPerBlock = 512;
-constexpr std::size_t kBlocksPerBatch = 32;
-constexpr std::size_t kItemsPerBatch = kItemsPerBlock * kBlocksPerBatch;
+// Items are made in blocks on the worker threads while the calling thread hands the finished
+// blocks out in item order; the workers run at most kBlocksInFlight blocks ahead of it, each
+// block in its own place (its slot) until handed out.
+constexpr std::size_t kItemsPerBlock = 2048;
+constexpr std::size_t kBlocksInFlight = 8;
 
 // The due index the view shows for an item with this current omission.
 std::int64_t DetailDue(const Form& form, std::int64_t count, std::int64_t currentOmission,
@@ -49,69 +54,153 @@ void AppendDetailLine(const Form& form, std::size_t item,
     text += '|';
     text += form.itemText(item);
     text += '|';
-    // The legend goes last but says the current omission the due index needs: it is written
-    // in place first and the figures are put before it.
-    thread_local std::string legendText;
-    legendText.clear();
-    const Legend legend = AppendLegend(occurrences, context.history.size(), legendText);
+    // The legend goes last: its figures first, then the legend written straight after them.
+    const Legend figures = LegendFigures(occurrences, context.history.size());
     const auto count = form.comboCount(item);
-    AppendNumber(text, DetailDue(form, count, legend.currentOmission, occurrences, context));
+    AppendNumber(text, DetailDue(form, count, figures.currentOmission, occurrences, context));
     text += '|';
     AppendNumber(text, count);
     text += '|';
-    AppendNumber(text, legend.occurrences);
+    AppendNumber(text, figures.occurrences);
     text += '|';
-    AppendNumber(text, legend.currentOmission);
+    AppendNumber(text, figures.currentOmission);
     text += '|';
-    text += legendText;
+    AppendLegend(occurrences, context.history.size(), text);
     text += "|\n";  // the empty order key
 }
 
-// Every item handed to `make` with its occurrences and its block's place in the batch (0 ..
-// kBlocksPerBatch - 1), on the worker threads; `batchDone` follows each batch, in item order.
+// Blocks 0 .. count - 1 made by `make` on `threads` worker threads (0: one per core) and
+// handed to `done` in order on the calling thread, which meanwhile only waits and hands out.
+// The first exception of either stops the work and is rethrown here once the workers stopped.
+void MakeBlocksInOrder(std::size_t count, unsigned threads,
+                       const std::function<void(std::size_t block, std::size_t slot)>& make,
+                       const std::function<void(std::size_t block, std::size_t slot)>& done) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    std::mutex lock;
+    std::condition_variable changed;
+    std::array<bool, kBlocksInFlight> made{};  // by slot
+    std::size_t next = 0;                      // the next block to make
+    std::size_t handedOut = 0;
+    bool stop = false;
+    std::exception_ptr failure;
+    auto fail = [&] {
+        const std::lock_guard guard(lock);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+        changed.notify_all();
+    };
+    auto work = [&] {
+        for (;;) {
+            std::size_t block = 0;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] {
+                    return stop || next >= count || next < handedOut + kBlocksInFlight;
+                });
+                if (stop || next >= count) return;
+                block = next++;
+            }
+            try {
+                make(block, block % kBlocksInFlight);
+            } catch (...) {
+                return fail();
+            }
+            const std::lock_guard guard(lock);
+            made[block % kBlocksInFlight] = true;
+            changed.notify_all();
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned w = 0; w < std::min<std::size_t>(threads, count); ++w)
+            workers.emplace_back(work);
+        while (handedOut < count) {
+            const std::size_t slot = handedOut % kBlocksInFlight;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return stop || made[slot]; });
+                if (stop) break;
+                made[slot] = false;
+            }
+            try {
+                done(handedOut, slot);
+            } catch (...) {
+                fail();
+                break;
+            }
+            const std::lock_guard guard(lock);
+            ++handedOut;
+            changed.notify_all();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Every item handed to `make` with its occurrences and its block's slot, on the worker
+// threads; `blockDone` follows each block, in item order, on the calling thread.
 void WalkDetailItems(
     const Form& form, const RunContext& context,
     const std::function<void(std::size_t item, std::span<const std::uint32_t> occurrences,
-                             std::size_t block)>& make,
-    const std::function<void(std::size_t begin, std::size_t end, std::size_t blocks)>& batchDone) {
+                             std::size_t slot)>& make,
+    const std::function<void(std::size_t begin, std::size_t end, std::size_t slot)>& blockDone) {
     const std::size_t drawCount = context.history.size();
-    // With a one-pass carrier all occurrence lists come from one table; otherwise every item
-    // is scanned on its own, on the worker threads.
+    // A form that gives the occurrences of a block of items has them made block by block;
+    // with a one-pass carrier all occurrence lists come from one table; otherwise every item
+    // is scanned on its own. All on the worker threads.
+    const bool byBlock = static_cast<bool>(form.carrier.occurrencesOfItems);
     std::optional<OccurrenceTable> table;
-    if (form.carrier.carriedItems) table = OccurrenceTableOf(form, drawCount, context.threads);
+    if (!byBlock && form.carrier.carriedItems)
+        table = OccurrenceTableOf(form, drawCount, context.threads);
 
-    for (std::size_t first = 0; first < form.itemCount; first += kItemsPerBatch) {
-        const auto last = std::min(form.itemCount, first + kItemsPerBatch);
-        const auto blocks = (last - first + kItemsPerBlock - 1) / kItemsPerBlock;
-        ParallelFor(blocks, context.threads, [&](std::size_t b) {
-            const auto begin = first + b * kItemsPerBlock;
-            const auto end = std::min(last, begin + kItemsPerBlock);
-            std::vector<std::uint32_t> occurrences;
+    const auto blocks = (form.itemCount + kItemsPerBlock - 1) / kItemsPerBlock;
+    auto range = [&](std::size_t block) {
+        const auto begin = block * kItemsPerBlock;
+        return std::pair(begin, std::min(form.itemCount, begin + kItemsPerBlock));
+    };
+    MakeBlocksInOrder(
+        blocks, context.threads,
+        [&](std::size_t block, std::size_t slot) {
+            const auto [begin, end] = range(block);
+            // Kept from block to block on each worker.
+            thread_local std::vector<std::uint32_t> occurrences;
+            thread_local std::vector<std::uint32_t> starts;
+            if (byBlock) {
+                form.carrier.occurrencesOfItems(begin, end, starts, occurrences);
+                for (auto item = begin; item < end; ++item) {
+                    const auto i = item - begin;
+                    make(item, {occurrences.data() + starts[i], occurrences.data() + starts[i + 1]},
+                         slot);
+                }
+                return;
+            }
             for (auto item = begin; item < end; ++item) {
                 if (table) {
-                    make(item, table->Of(item), b);
+                    make(item, table->Of(item), slot);
                 } else {
                     occurrences.clear();
                     AppendOccurrences(form, item, drawCount, occurrences);
-                    make(item, occurrences, b);
+                    make(item, occurrences, slot);
                 }
             }
+        },
+        [&](std::size_t block, std::size_t slot) {
+            const auto [begin, end] = range(block);
+            blockDone(begin, end, slot);
         });
-        batchDone(first, last, blocks);
-    }
 }
 
-// Every item's row, made on the worker threads into the place `slot` gives for the item (a
-// different place for every item of a batch); `batchDone` follows each batch, in item order.
-void MakeDetailRows(const Form& form, const RunContext& context,
-                    const std::function<StatisticsRow&(std::size_t item)>& slot,
-                    const std::function<void(std::size_t begin, std::size_t end)>& batchDone) {
+// Every item's row, made on the worker threads into the place `place` gives for the item and
+// its block's slot; `blockDone` follows each block, in item order.
+void MakeDetailRows(
+    const Form& form, const RunContext& context,
+    const std::function<StatisticsRow&(std::size_t item, std::size_t slot)>& place,
+    const std::function<void(std::size_t begin, std::size_t end, std::size_t slot)>& blockDone) {
     WalkDetailItems(
         form, context,
-        [&](std::size_t item, std::span<const std::uint32_t> occurrences, std::size_t) {
-            slot(item) = DetailRow(form, item, occurrences, context);
+        [&](std::size_t item, std::span<const std::uint32_t> occurrences, std::size_t slot) {
+            place(item, slot) = DetailRow(form, item, occurrences, context);
         },
-        [&](std::size_t begin, std::size_t end, std::size_t) { batchDone(begin, end); });
+        blockDone);
 }
 
 }  // namespace
@@ -136,13 +225,18 @@ std::optional<Form> DetailFormByRoutes(std::span<const DetailRoute> routes,
 void ForEachDetailRow(const Form& form, const RunContext& context,
                       const std::function<void(const StatisticsRow&)>& emit,
                       const DetailProgress& progress) {
-    // One batch of rows at a time, in places reused from batch to batch.
-    std::vector<StatisticsRow> batch(std::min(form.itemCount, kItemsPerBatch));
+    // The rows of the blocks in flight, each block in its slot's places.
+    std::vector<StatisticsRow> places(std::min(form.itemCount, kBlocksInFlight * kItemsPerBlock));
+    auto at = [](std::size_t item, std::size_t slot) {
+        return slot * kItemsPerBlock + item % kItemsPerBlock;
+    };
     MakeDetailRows(
         form, context,
-        [&](std::size_t item) -> StatisticsRow& { return batch[item % kItemsPerBatch]; },
-        [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = 0; i < end - begin; ++i) emit(batch[i]);
+        [&](std::size_t item, std::size_t slot) -> StatisticsRow& {
+            return places[at(item, slot)];
+        },
+        [&](std::size_t begin, std::size_t end, std::size_t slot) {
+            for (auto item = begin; item < end; ++item) emit(places[at(item, slot)]);
             if (progress) progress(end, form.itemCount);
         });
 }
@@ -150,18 +244,16 @@ void ForEachDetailRow(const Form& form, const RunContext& context,
 void ForEachDetailText(const Form& form, const RunContext& context,
                        const std::function<void(std::string_view lines)>& emit,
                        const DetailProgress& progress) {
-    // One text per block, reused from batch to batch.
-    std::vector<std::string> texts(kBlocksPerBatch);
+    // One text per slot, reused from block to block.
+    std::array<std::string, kBlocksInFlight> texts;
     WalkDetailItems(
         form, context,
-        [&](std::size_t item, std::span<const std::uint32_t> occurrences, std::size_t block) {
-            AppendDetailLine(form, item, occurrences, context, texts[block]);
+        [&](std::size_t item, std::span<const std::uint32_t> occurrences, std::size_t slot) {
+            AppendDetailLine(form, item, occurrences, context, texts[slot]);
         },
-        [&](std::size_t, std::size_t end, std::size_t blocks) {
-            for (std::size_t b = 0; b < blocks; ++b) {
-                emit(texts[b]);
-                texts[b].clear();
-            }
+        [&](std::size_t, std::size_t end, std::size_t slot) {
+            emit(texts[slot]);
+            texts[slot].clear();
             if (progress) progress(end, form.itemCount);
         });
 }
@@ -170,8 +262,8 @@ std::vector<StatisticsRow> DetailRows(const Form& form, const RunContext& contex
                                       const DetailProgress& progress) {
     std::vector<StatisticsRow> rows(form.itemCount);
     MakeDetailRows(
-        form, context, [&](std::size_t item) -> StatisticsRow& { return rows[item]; },
-        [&](std::size_t, std::size_t end) {
+        form, context, [&](std::size_t item, std::size_t) -> StatisticsRow& { return rows[item]; },
+        [&](std::size_t, std::size_t end, std::size_t) {
             if (progress) progress(end, form.itemCount);
         });
     return rows;

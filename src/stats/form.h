@@ -78,6 +78,14 @@ struct Carrier {
     std::function<void(std::size_t item, std::size_t from, std::size_t to,
                        std::vector<std::uint32_t>& draws)>
         occurrencesOf;
+    // Optional, for listing forms of hundreds of thousands of items: the occurrences of the
+    // items [first, end) at once, from the form's first scanned draw on. `starts` gets
+    // end - first + 1 offsets into `draws`; item first + i's draws, ascending, are
+    // draws[starts[i] .. starts[i + 1]). The detail view then holds one block's occurrences
+    // at a time instead of the whole form's.
+    std::function<void(std::size_t first, std::size_t end, std::vector<std::uint32_t>& starts,
+                       std::vector<std::uint32_t>& draws)>
+        occurrencesOfItems;
     // Optional, fastest: forms where a draw carries at most one item give it per draw (-1 for
     // none), one byte a draw: a partition form has at most kMaxPartitionItems items.
     // PartitionCarrier sets this and the members above.

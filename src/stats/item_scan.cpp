@@ -1,7 +1,9 @@
 #include "stats/item_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -244,18 +246,33 @@ std::vector<std::vector<std::uint32_t>> OccurrencesOfAll(const Form& form, std::
 
 namespace {
 
-// Runs are written by hand: number formatting is most of a legend's cost, and most runs are
-// short.
-char* WriteRun(char* out, std::uint64_t run) {
-    if (run == 0) return out;  // a run of length 0 is written as nothing
-    if (run < 10) {
-        *out++ = static_cast<char>('0' + run);
-        return out;
-    }
-    if (run < 100) {
-        *out++ = static_cast<char>('0' + run / 10);
-        *out++ = static_cast<char>('0' + run % 10);
-        return out;
+// Runs below 10,000 are copied from a table, four bytes at once and the pointer moved by the
+// run's length: number formatting is most of a legend's cost, and branching on the length
+// mispredicts on every other run of a rare item. Writes up to four bytes past the run.
+struct ShortRunTexts {
+    static constexpr std::uint64_t kCount = 10000;
+    std::array<std::array<char, 4>, kCount> digits{};
+    std::array<std::uint8_t, kCount> sizes{};
+};
+
+const ShortRunTexts& ShortRuns() {
+    static const ShortRunTexts texts = [] {
+        ShortRunTexts made;
+        // A run of length 0 is written as nothing.
+        for (std::uint64_t run = 1; run < ShortRunTexts::kCount; ++run) {
+            auto& digits = made.digits[run];
+            const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), run).ptr;
+            made.sizes[run] = static_cast<std::uint8_t>(end - digits.data());
+        }
+        return made;
+    }();
+    return texts;
+}
+
+char* WriteRun(char* out, std::uint64_t run, const ShortRunTexts& shortRuns) {
+    if (run < ShortRunTexts::kCount) {
+        std::memcpy(out, shortRuns.digits[run].data(), 4);
+        return out + shortRuns.sizes[run];
     }
     return std::to_chars(out, out + 20, run).ptr;
 }
@@ -269,15 +286,20 @@ Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawC
     return legend;
 }
 
+Legend LegendFigures(std::span<const std::uint32_t> occurrences, std::size_t drawCount) {
+    Legend legend;
+    legend.occurrences = static_cast<std::int64_t>(occurrences.size());
+    const auto newest = occurrences.empty() ? -1 : static_cast<std::int64_t>(occurrences.back());
+    legend.currentOmission = static_cast<std::int64_t>(drawCount) - 1 - newest;
+    return legend;
+}
+
 Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
                     std::string& text) {
     constexpr std::string_view kStar = "★";
     static_assert(kStar.size() == 3);
     constexpr std::size_t kLongestRun = 20;  // digits of the largest 64-bit run
-    Legend legend;
-    legend.occurrences = static_cast<std::int64_t>(occurrences.size());
-    const auto newest = occurrences.empty() ? -1 : static_cast<std::int64_t>(occurrences.back());
-    legend.currentOmission = static_cast<std::int64_t>(drawCount) - 1 - newest;
+    const Legend legend = LegendFigures(occurrences, drawCount);
 
     // Written once into a scratch buffer of this thread, sized for the longest runs, then
     // copied out at its real length: rows of the detail view are made by the hundred thousand.
@@ -285,9 +307,10 @@ Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t draw
     const std::size_t bound = (occurrences.size() + 1) * (kStar.size() + kLongestRun);
     if (scratch.size() < bound) scratch.resize(bound);
     char* out = scratch.data();
+    const ShortRunTexts& shortRuns = ShortRuns();
     std::int64_t previous = -1;
     for (const std::uint32_t draw : occurrences) {
-        out = WriteRun(out, static_cast<std::uint64_t>(draw - previous - 1));
+        out = WriteRun(out, static_cast<std::uint64_t>(draw - previous - 1), shortRuns);
         // Byte by byte: a copy call per star costs more than the star.
         out[0] = kStar[0];
         out[1] = kStar[1];
@@ -295,7 +318,7 @@ Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t draw
         out += 3;
         previous = draw;
     }
-    out = WriteRun(out, static_cast<std::uint64_t>(legend.currentOmission));
+    out = WriteRun(out, static_cast<std::uint64_t>(legend.currentOmission), shortRuns);
     text.append(scratch.data(), out);
     return legend;
 }

@@ -91,6 +91,8 @@ struct Legend {
     std::int64_t currentOmission = 0;
 };
 Legend BuildLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount);
+// What that legend says (its text left empty), without writing it.
+Legend LegendFigures(std::span<const std::uint32_t> occurrences, std::size_t drawCount);
 // The same with the text appended to `text` (the returned legend's own text left empty).
 Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
                     std::string& text);

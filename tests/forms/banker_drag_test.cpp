@@ -10,6 +10,7 @@
 #include "form_test_support.h"
 #include "forms/banker_drag_cache.h"
 #include "forms/banker_drag_forms.h"
+#include "stats/detail_view.h"
 #include "stats/item_scan.h"
 #include "stats/run.h"
 #include "store/ini.h"
@@ -119,6 +120,66 @@ TEST(BankerDragForms, EveryDrawListsExactlyTheCandidatesItCarries) {
                     << form.Name() << " " << candidates.Item(index).Text();
             }
         }
+    }
+}
+
+// The listing's blocks of candidates, whatever banker sets they start, end or span, hold for
+// each candidate exactly the draws that carry it, ascending.
+TEST(BankerDragForms, BlocksOfCandidatesHoldExactlyTheirOccurrences) {
+    const History history = GenerateHistory(120, 5);
+    std::vector<NumberMask> draws;
+    for (const Draw& draw : history.draws) draws.push_back(draw.mask);
+    std::mt19937_64 rng(7);
+    for (const BankerDragForm form :
+         {BankerDragForm{1, 13}, BankerDragForm{1, 6}, BankerDragForm{2, 4}, BankerDragForm{3, 3},
+          BankerDragForm{3, 11}}) {
+        const BankerDragCandidates candidates(form);
+        const auto byBanker = candidates.DrawsOfBankerSets(draws);
+        const std::size_t perBanker = candidates.size() / BankerSets(form).size();
+        std::uniform_int_distribution<std::size_t> pick(0, candidates.size());
+        std::vector<std::pair<std::size_t, std::size_t>> ranges = {
+            {0, candidates.size()},                           // everything
+            {perBanker - 1, perBanker + 1},                   // across two banker sets
+            {perBanker, 2 * perBanker},                       // exactly one
+            {3, 3},                                           // none
+            {candidates.size() - 5, candidates.size() + 9}};  // past the end: cut there
+        for (int round = 0; round < 4; ++round) {
+            auto [a, b] = std::pair(pick(rng), pick(rng));
+            ranges.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        std::vector<std::uint32_t> starts, occurrences;
+        for (const auto& [first, end] : ranges) {
+            candidates.OccurrencesOfItems(first, end, byBanker, draws, starts, occurrences);
+            const std::size_t last = std::min(end, candidates.size());
+            ASSERT_EQ(starts.size(), last - first + 1) << form.Name();
+            for (std::size_t item = first; item < last; ++item) {
+                std::vector<std::uint32_t> expected;
+                for (std::uint32_t t = 0; t < draws.size(); ++t) {
+                    if (candidates.Item(item).CarriedBy(draws[t])) expected.push_back(t);
+                }
+                const std::vector<std::uint32_t> listed(
+                    occurrences.begin() + starts[item - first],
+                    occurrences.begin() + starts[item - first + 1]);
+                ASSERT_EQ(listed, expected) << form.Name() << " item " << item;
+            }
+            ASSERT_EQ(starts.back(), occurrences.size()) << form.Name();
+        }
+    }
+}
+
+// The detail view lists by blocks of candidates; the rows are those of the item-by-item scan.
+TEST(BankerDragForms, TheListingIsTheScanOfEveryCandidate) {
+    const History history = GenerateHistory(150, 9);
+    for (const char* name : {"胆1拖6", "胆3拖11"}) {
+        RunContext context{history};
+        context.window = 2;
+        context.threads = 2;
+        const Form listed = *BankerDragDetailForm(context, name);
+        ASSERT_TRUE(listed.carrier.occurrencesOfItems);
+        Form scanned = listed;
+        scanned.carrier.occurrencesOfItems = nullptr;
+        scanned.carrier.carriedItems = nullptr;
+        EXPECT_EQ(DetailRows(listed, context), DetailRows(scanned, context)) << name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 
 #include "stats/run.h"
 #include "stats/summary_file.h"
@@ -162,6 +163,44 @@ TEST(DetailViewTest, TextListingIsTheRowsJoined) {
             EXPECT_EQ(text, joined) << ownNames;
             EXPECT_EQ(done, kItems);
         }
+    }
+}
+
+// A failure while listing, in the making of a row on a worker or in handing out the lines,
+// stops the listing and reaches the caller; lines handed out before it are whole and in order.
+TEST(DetailViewTest, AFailureStopsTheListingAndReachesTheCaller) {
+    const auto history = test::PlainHistory(30);
+    constexpr std::size_t kItems = 50000;  // many blocks, so that workers run ahead
+    Form form;
+    form.name = "大";
+    form.itemCount = kItems;
+    form.itemText = [](std::size_t i) {
+        if (i == 31000) throw std::runtime_error("item");
+        return std::to_string(i) + " ";
+    };
+    form.comboCount = [](std::size_t) { return std::int64_t{1}; };
+    form.carrier.carries = [](std::size_t item, std::size_t draw) {
+        return (item + draw) % 9 == 0;
+    };
+    for (const unsigned threads : {1u, 2u}) {
+        RunContext context{history};
+        context.threads = threads;
+        std::string text;
+        EXPECT_THROW(
+            ForEachDetailText(form, context, [&](std::string_view lines) { text += lines; }),
+            std::runtime_error);
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(text.starts_with("|大|0 |")) << threads;
+        EXPECT_EQ(text.back(), '\n');
+        EXPECT_LT(text.size(), std::size_t{31000} * 40);  // stopped before the failing item
+
+        int calls = 0;
+        EXPECT_THROW(ForEachDetailText(form, context,
+                                       [&](std::string_view) {
+                                           if (++calls == 3) throw std::runtime_error("emit");
+                                       }),
+                     std::runtime_error);
+        EXPECT_EQ(calls, 3);
     }
 }
 
