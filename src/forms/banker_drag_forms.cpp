@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <mutex>
 
 #include "forms/banker_drag_cache.h"
 #include "forms/family_support.h"
@@ -317,20 +318,37 @@ std::optional<StatisticsRow> CachedBankerDragRow(BankerDragForm form, std::strin
 
 namespace {
 
+// A form's candidates, made when first asked for (on any thread, once): a form that its cached
+// row settles never makes its tables.
+class CandidatesOnDemand {
+  public:
+    explicit CandidatesOnDemand(BankerDragForm shape) : shape_(shape) {}
+    const BankerDragCandidates& operator*() const {
+        std::call_once(once_, [this] { made_.emplace(shape_); });
+        return *made_;
+    }
+    const BankerDragCandidates* operator->() const { return &**this; }
+
+  private:
+    BankerDragForm shape_;
+    mutable std::once_flag once_;
+    mutable std::optional<BankerDragCandidates> made_;
+};
+
 Form BankerDragFormOf(BankerDragForm shape, DrawMasks draws,
-                      std::shared_ptr<const BankerDragCandidates> candidates) {
+                      std::shared_ptr<const CandidatesOnDemand> candidates) {
     Form form;
     form.name = shape.Name();
-    form.itemCount = candidates->size();
-    form.itemText = [candidates](std::size_t item) { return candidates->Item(item).Text(); };
+    form.itemCount = static_cast<std::size_t>(CandidateCount(shape));
+    form.itemText = [candidates](std::size_t item) { return (*candidates)->Item(item).Text(); };
     const std::int64_t count = shape.Count();
     form.comboCount = [count](std::size_t) { return count; };
     form.carrier.carries = [candidates, draws](std::size_t item, std::size_t draw) {
-        return candidates->Item(item).CarriedBy((*draws)[draw]);
+        return (*candidates)->Item(item).CarriedBy((*draws)[draw]);
     };
     form.carrier.carriedItems = [candidates, draws](std::size_t draw,
                                                     std::vector<std::uint32_t>& items) {
-        candidates->CarriedBy((*draws)[draw], items);
+        (*candidates)->CarriedBy((*draws)[draw], items);
     };
     form.rules = SetSearchRules();
     return form;
@@ -353,7 +371,7 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
                 : nullptr;
     for (const BankerDragForm& shape : shapes) {
         Form form =
-            BankerDragFormOf(shape, draws, std::make_shared<const BankerDragCandidates>(shape));
+            BankerDragFormOf(shape, draws, std::make_shared<const CandidatesOnDemand>(shape));
         if (cacheFits) {
             const auto found = cache->values.find(shape.Name());
             if (found != cache->values.end()) {
@@ -392,17 +410,17 @@ std::optional<Form> BankerDragDetailForm(const RunContext& context, std::string_
     const auto shape = BankerDragFormFromName(name);
     if (!shape) return std::nullopt;
     const DrawMasks draws = MasksOf(context.history);
-    auto candidates = std::make_shared<const BankerDragCandidates>(*shape);
+    auto candidates = std::make_shared<const CandidatesOnDemand>(*shape);
     Form form = BankerDragFormOf(*shape, draws, candidates);
     // The listing takes the occurrences a block of candidates at a time, from the draws of
     // their banker sets: 胆3拖6 alone has tens of millions.
     auto byBanker = std::make_shared<const BankerDragCandidates::DrawsByBanker>(
-        candidates->DrawsOfBankerSets(*draws));
+        (*candidates)->DrawsOfBankerSets(*draws));
     form.carrier.occurrencesOfItems = [candidates, byBanker, draws](
                                           std::size_t first, std::size_t end,
                                           std::vector<std::uint32_t>& starts,
                                           std::vector<std::uint32_t>& occurrences) {
-        candidates->OccurrencesOfItems(first, end, *byBanker, *draws, starts, occurrences);
+        (*candidates)->OccurrencesOfItems(first, end, *byBanker, *draws, starts, occurrences);
     };
     return form;
 }
