@@ -66,17 +66,23 @@ void VisitByDraw(const Form& form, std::size_t drawCount, long long window, std:
     lastAfter.resize(form.itemCount);
     std::size_t settledCount = 0;
     std::vector<std::uint32_t> carried;
+    // Plain pointers for the inner loop: a store through a one-byte count may alias anything, so
+    // the compiler would reload every vector's buffer (thread-local ones too) at each item.
+    Count* const counts = seen.data();
+    std::uint32_t* const firsts = firstAfter.data();
+    std::uint32_t* const lasts = lastAfter.data();
     for (std::size_t t = drawCount; t-- > form.rules.firstScannedDraw;) {
         if (settledCount == form.itemCount) break;
         carried.clear();
         form.carrier.carriedItems(t, carried);
         const auto after = static_cast<std::uint32_t>(drawCount - 1 - t);
-        for (const auto item : carried) {
-            auto& count = seen[item];
+        const std::uint32_t* const end = carried.data() + carried.size();
+        for (const std::uint32_t* item = carried.data(); item != end; ++item) {
+            Count& count = counts[*item];
             if (count >= cap) continue;
-            if (count++ == 0) firstAfter[item] = after;
+            if (count++ == 0) firsts[*item] = after;
             if (count == cap) {
-                lastAfter[item] = after;
+                lasts[*item] = after;
                 ++settledCount;
             }
         }
