@@ -40,7 +40,7 @@ ItemList ConsecutiveItems() {
 ItemList EmptyZoneItems() {
     ItemList items;
     for (int second = 1; second <= 6; ++second) {
-        const auto counts = TableEntries(GapPairTableText(second));
+        const auto counts = GapPairEntries(second);
         for (int largest = 1; largest <= static_cast<int>(counts.size()); ++largest) {
             const auto count = counts[static_cast<std::size_t>(largest - 1)];
             if (count == 0) continue;
@@ -63,7 +63,7 @@ ItemList TensItems() {
 ItemList GapItems(int gap) {
     ItemList items;
     items.texts = GapMarkItems();
-    for (const auto count : TableEntries(FormTableText("连号注数", std::to_string(gap)))) {
+    for (const auto count : FormTableEntries("连号注数", std::to_string(gap))) {
         items.counts.push_back(count);
     }
     return items;

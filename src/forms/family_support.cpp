@@ -1,5 +1,7 @@
 #include "forms/family_support.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "stats/item_scan.h"
@@ -35,15 +37,33 @@ Carrier HitRangeCarrier(DrawMasks draws, std::shared_ptr<const std::vector<Numbe
                                                   std::size_t to, std::vector<std::uint32_t>& out) {
         if (from >= to) return;
         const NumberMask set = (*sets)[item];
-        // Every draw is written and the end moves on only past a carrier: no branch to
-        // mispredict.
+        // Block by block: first whether each draw carries, in a loop the compiler runs on
+        // several draws at once (the hits counted by halving, no table), then the carriers
+        // written out. Every draw is written and the end moves on only past a carrier: no
+        // branch to mispredict.
+        constexpr std::size_t kBlock = 256;
+        std::array<std::uint8_t, kBlock> carried;
+        const NumberMask* drawn = draws->data();
+        const auto low = static_cast<std::uint16_t>(lo);
+        const auto width = static_cast<std::uint16_t>(hi - lo);
         const std::size_t start = out.size();
         out.resize(start + (to - from));
         std::uint32_t* end = out.data() + start;
-        for (std::size_t t = from; t < to; ++t) {
-            const int hits = HitCount((*draws)[t], set);
-            *end = static_cast<std::uint32_t>(t);
-            end += lo <= hits && hits <= hi;
+        for (std::size_t first = from; first < to; first += kBlock) {
+            const std::size_t count = std::min(kBlock, to - first);
+            for (std::size_t i = 0; i < count; ++i) {
+                auto x = static_cast<std::uint16_t>(drawn[first + i] & set);
+                x = static_cast<std::uint16_t>(x - ((x >> 1) & 0x5555u));
+                x = static_cast<std::uint16_t>((x & 0x3333u) + ((x >> 2) & 0x3333u));
+                x = static_cast<std::uint16_t>((x + (x >> 4)) & 0x0F0Fu);
+                x = static_cast<std::uint16_t>((x + (x >> 8)) & 0x1Fu);
+                // lo <= hits <= hi as one unsigned comparison.
+                carried[i] = static_cast<std::uint16_t>(x - low) <= width;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                *end = static_cast<std::uint32_t>(first + i);
+                end += carried[i];
+            }
         }
         out.resize(static_cast<std::size_t>(end - out.data()));
     };

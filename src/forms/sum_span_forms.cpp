@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "forms/family_support.h"
@@ -87,17 +88,22 @@ int ValueForm::ValueOf(const std::array<std::uint8_t, 5>& sorted) const {
     return at(group.back()) - at(group.front());
 }
 
-std::vector<std::int32_t> ValueForm::CountsByValue() const {
+std::span<const std::int32_t> ValueForm::CountTable() const {
     switch (kind) {
         case Kind::SumRemainder:
-            return TableEntries(SumModTableText("和除" + std::to_string(divisor), group));
+            return SumModEntries(divisor, group);
         case Kind::RemainderSum:
-            return TableEntries(ResidueSumTableText(divisor, std::stoi(group)));
+            return ResidueSumEntries(divisor, group);
         case Kind::Difference:
         case Kind::Span:
             break;
     }
-    return TableEntries(FormTableText("位差注数", group));
+    return FormTableEntries("位差注数", group);
+}
+
+std::vector<std::int32_t> ValueForm::CountsByValue() const {
+    const std::span<const std::int32_t> counts = CountTable();
+    return {counts.begin(), counts.end()};
 }
 
 std::vector<int> ValueForm::RunValues() const {
@@ -105,7 +111,7 @@ std::vector<int> ValueForm::RunValues() const {
     switch (kind) {
         case Kind::SumRemainder:
         case Kind::RemainderSum: {
-            const std::vector<std::int32_t> counts = CountsByValue();
+            const std::span<const std::int32_t> counts = CountTable();
             for (std::size_t v = 0; v < counts.size(); ++v) {
                 if (counts[v] != 0) values.push_back(static_cast<int>(v));
             }
@@ -174,92 +180,160 @@ std::optional<ValueForm> ValueFormFromName(std::string_view name) {
 
 namespace {
 
-// Per-draw sums of the numbers at a position group (or of their remainders by p), made once per
-// run and shared: 1404 和除 forms read 26 + 338 of them.
-class GroupSums {
+using Sorted = std::array<std::uint8_t, 5>;
+using Classes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// How a form reads its value from per-draw classes that many forms share: the classes and the
+// value of each class (-1 for none). A class that no draw has may give any value.
+struct ClassReading {
+    Classes classes;
+    std::vector<int> valueOfClass;
+};
+
+// Per-draw classes made once per family and shared by every form that reads the same ones:
+// the 1404 和除 forms read 219 of them, the ten pair forms of a family ten.
+class SharedClasses {
   public:
-    using Sums = std::shared_ptr<const std::vector<std::uint8_t>>;
-    explicit GroupSums(const History& history) : history_(history) {}
-    // divisor 0: the numbers themselves. Shared by every form over the same sums.
-    Sums Of(const std::string& group, int divisor) {
-        auto& sums = made_[{divisor, group}];
-        if (!sums) {
-            const std::vector<int> positions = GroupPositions(group);
-            // What each number adds, looked up: a division per number and draw is the slow part.
-            std::array<std::uint8_t, 16> termOf{};
-            for (int n = 0; n < 16; ++n)
-                termOf[static_cast<std::size_t>(n)] =
-                    static_cast<std::uint8_t>(divisor == 0 ? n : n % divisor);
-            auto made = std::make_shared<std::vector<std::uint8_t>>();
-            made->reserve(history_.size());
-            for (const Draw& draw : history_.draws) {
-                int sum = 0;
-                for (int p : positions)
-                    sum += termOf[draw.sorted[static_cast<std::size_t>(p)] & 15u];
-                made->push_back(static_cast<std::uint8_t>(sum));
-            }
-            sums = std::move(made);
-        }
-        return sums;
+    explicit SharedClasses(const History& history) : history_(history) {}
+
+    ClassReading For(const ValueForm& shape) {
+        const std::vector<int> positions = GroupPositions(shape.group);
+        if (positions.size() == 2) return Pair(shape, positions[0], positions[1]);
+        if (shape.kind == ValueForm::Kind::SumRemainder) return Sum(shape, positions);
+        if (shape.divisor == 3) return RemaindersByThree(positions);
+        return RemainderSum(shape, positions);
     }
 
   private:
+    // Any value of two positions: the class is both numbers, 16 b_i + b_j.
+    ClassReading Pair(const ValueForm& shape, int i, int j) {
+        ClassReading reading;
+        reading.classes = Made("pair" + shape.group, [&](const Sorted& b) {
+            return (b[static_cast<std::size_t>(i)] & 15u) << 4 |
+                   (b[static_cast<std::size_t>(j)] & 15u);
+        });
+        for (int bi = 0; bi < 16; ++bi) {
+            for (int bj = 0; bj < 16; ++bj) {
+                const int p = shape.divisor;
+                switch (shape.kind) {
+                    case ValueForm::Kind::SumRemainder:
+                        reading.valueOfClass.push_back((bi + bj) % p);
+                        break;
+                    case ValueForm::Kind::RemainderSum:
+                        reading.valueOfClass.push_back(bi % p + bj % p);
+                        break;
+                    case ValueForm::Kind::Difference:
+                    case ValueForm::Kind::Span:
+                        reading.valueOfClass.push_back(bj - bi);
+                        break;
+                }
+            }
+        }
+        return reading;
+    }
+    // 和除N of a larger group: the class is the sum, shared by every N.
+    ClassReading Sum(const ValueForm& shape, const std::vector<int>& positions) {
+        ClassReading reading;
+        reading.classes = Made("sum" + shape.group, [&](const Sorted& b) {
+            unsigned sum = 0;
+            for (int q : positions) sum += b[static_cast<std::size_t>(q)] & 15u;
+            return sum;
+        });
+        for (int sum = 0; sum <= 5 * 15; ++sum) reading.valueOfClass.push_back(sum % shape.divisor);
+        return reading;
+    }
+    // 除03和 of a larger group: the class is the remainders by 3 of all five numbers, a base-3
+    // number below 243, shared by every group.
+    ClassReading RemaindersByThree(const std::vector<int>& positions) {
+        ClassReading reading;
+        reading.classes = Made("mod3", [](const Sorted& b) {
+            unsigned pattern = 0;
+            for (std::uint8_t n : b) pattern = pattern * 3 + (n & 15u) % 3;
+            return pattern;
+        });
+        for (int cls = 0; cls < 243; ++cls) {
+            std::array<int, 5> remainders{};
+            for (int k = 4, rest = cls; k >= 0; --k, rest /= 3)
+                remainders[static_cast<std::size_t>(k)] = rest % 3;
+            int sum = 0;
+            for (int q : positions) sum += remainders[static_cast<std::size_t>(q)];
+            reading.valueOfClass.push_back(sum);
+        }
+        return reading;
+    }
+    // 除pp和 of a larger group, p >= 4: the class is the value itself.
+    ClassReading RemainderSum(const ValueForm& shape, const std::vector<int>& positions) {
+        // The remainder of each number looked up: a division per number and draw is the slow
+        // part.
+        std::array<std::uint8_t, 16> remainderOf{};
+        for (int n = 0; n < 16; ++n)
+            remainderOf[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n % shape.divisor);
+        ClassReading reading;
+        reading.classes =
+            Made("mod" + std::to_string(shape.divisor) + "/" + shape.group, [&](const Sorted& b) {
+                unsigned sum = 0;
+                for (int q : positions) sum += remainderOf[b[static_cast<std::size_t>(q)] & 15u];
+                return sum;
+            });
+        for (int value = 0; value < 256; ++value) reading.valueOfClass.push_back(value);
+        return reading;
+    }
+
+    template <class ClassOf>
+    Classes Made(const std::string& key, ClassOf classOf) {
+        auto& classes = made_[key];
+        if (!classes) {
+            auto made = std::make_shared<std::vector<std::uint8_t>>();
+            made->reserve(history_.size());
+            for (const Draw& draw : history_.draws)
+                made->push_back(static_cast<std::uint8_t>(classOf(draw.sorted)));
+            classes = std::move(made);
+        }
+        return classes;
+    }
+
     const History& history_;
-    std::map<std::pair<int, std::string>, Sums> made_;
+    std::map<std::string, Classes> made_;
 };
 
 // The item of every value (-1 for none).
-std::vector<std::int32_t> ItemOfValue(const std::vector<int>& values) {
-    std::vector<std::int32_t> itemOfValue;
+std::vector<std::int8_t> ItemOfValue(const std::vector<std::uint8_t>& values) {
+    std::vector<std::int8_t> itemOfValue;
     for (std::size_t item = 0; item < values.size(); ++item) {
-        const auto value = static_cast<std::size_t>(values[item]);
+        const std::size_t value = values[item];
         if (itemOfValue.size() <= value) itemOfValue.resize(value + 1, -1);
-        itemOfValue[value] = static_cast<std::int32_t>(item);
+        itemOfValue[value] = static_cast<std::int8_t>(item);
     }
     return itemOfValue;
 }
 
-// Which draws carry which item. Sum forms look their item up from sums shared with every form
-// over the same numbers (a thousand forms, a few dozen sums); the others list it per draw.
-Carrier ValueCarrier(const ValueForm& shape, const std::vector<int>& values, const History& history,
-                     GroupSums& sums) {
-    const auto itemOfValue = ItemOfValue(values);
-    const auto itemOf = [&](int value) {
-        const auto v = static_cast<std::size_t>(value);
-        return static_cast<std::int8_t>(v < itemOfValue.size() ? itemOfValue[v] : -1);
-    };
-    if (shape.kind == ValueForm::Kind::Difference || shape.kind == ValueForm::Kind::Span) {
-        auto items = std::make_shared<std::vector<std::int8_t>>();
-        items->reserve(history.size());
-        for (const Draw& draw : history.draws) items->push_back(itemOf(shape.ValueOf(draw)));
-        return PartitionCarrier(std::move(items));
-    }
-    const bool remainderOfSum = shape.kind == ValueForm::Kind::SumRemainder;
-    auto itemOfSum = std::make_shared<std::array<std::int8_t, 256>>();
-    itemOfSum->fill(-1);
-    for (int sum = 0; sum < 80; ++sum) {  // five numbers sum to 75 at most
-        itemOfSum->at(static_cast<std::size_t>(sum)) =
-            itemOf(remainderOfSum ? sum % shape.divisor : sum);
-    }
-    return ClassPartitionCarrier(sums.Of(shape.group, remainderOfSum ? 0 : shape.divisor),
-                                 std::move(itemOfSum));
-}
-
-Form ValueFormOf(const ValueForm& shape, const std::vector<int>& values, const History& history,
-                 GroupSums& sums, FormRules rules) {
-    const std::vector<std::int32_t> counts = shape.CountsByValue();
-    ItemList items;
-    for (const int v : values) {
-        const auto value = static_cast<std::size_t>(v);
-        items.texts.push_back(std::to_string(value));
-        items.counts.push_back(value < counts.size() ? counts[value] : 0);
-    }
-    if (items.texts.size() > kMaxPartitionItems)
+// Items are values: the text is the value, the count its table entry. Nothing per item is kept
+// but the value.
+Form ValueFormOf(const ValueForm& shape, const std::vector<int>& values, SharedClasses& classes,
+                 FormRules rules) {
+    if (values.size() > kMaxPartitionItems)
         throw std::length_error("too many items for a partition form: " + shape.Name());
+    auto itemValues = std::make_shared<std::vector<std::uint8_t>>(values.begin(), values.end());
+    const std::span<const std::int32_t> counts = shape.CountTable();
     Form form;
     form.name = shape.Name();
-    SetItems(form, std::move(items));
-    form.carrier = ValueCarrier(shape, values, history, sums);
+    form.itemCount = values.size();
+    form.itemText = [itemValues](std::size_t item) { return std::to_string((*itemValues)[item]); };
+    form.comboCount = [itemValues, counts](std::size_t item) -> std::int64_t {
+        const std::size_t value = (*itemValues)[item];
+        return value < counts.size() ? counts[value] : 0;
+    };
+
+    const ClassReading reading = classes.For(shape);
+    const std::vector<std::int8_t> itemOfValue = ItemOfValue(*itemValues);
+    auto itemOfClass = std::make_shared<std::array<std::int8_t, 256>>();
+    itemOfClass->fill(-1);
+    for (std::size_t cls = 0; cls < reading.valueOfClass.size(); ++cls) {
+        const int value = reading.valueOfClass[cls];
+        if (value >= 0 && static_cast<std::size_t>(value) < itemOfValue.size())
+            (*itemOfClass)[cls] = itemOfValue[static_cast<std::size_t>(value)];
+    }
+    form.carrier = ClassPartitionCarrier(reading.classes, std::move(itemOfClass));
     form.rules = std::move(rules);
     return form;
 }
@@ -291,12 +365,10 @@ FormRules RulesOf(const ValueForm& shape) {
 }
 
 FamilyForms RunFormsOf(const std::vector<ValueForm>& shapes, const RunContext& context) {
-    GroupSums sums(context.history);
+    SharedClasses classes(context.history);
     FamilyForms family;
-    for (const ValueForm& shape : shapes) {
-        family.forms.push_back(
-            ValueFormOf(shape, shape.RunValues(), context.history, sums, RulesOf(shape)));
-    }
+    for (const ValueForm& shape : shapes)
+        family.forms.push_back(ValueFormOf(shape, shape.RunValues(), classes, RulesOf(shape)));
     return family;
 }
 
@@ -320,8 +392,8 @@ FamilyForms SpanRunForms(const RunContext& context) {
 std::optional<Form> ValueDetailForm(const RunContext& context, std::string_view name) {
     const auto shape = ValueFormFromName(name);
     if (!shape) return std::nullopt;
-    GroupSums sums(context.history);
-    return ValueFormOf(*shape, shape->DetailValues(), context.history, sums, RulesOf(*shape));
+    SharedClasses classes(context.history);
+    return ValueFormOf(*shape, shape->DetailValues(), classes, RulesOf(*shape));
 }
 
 }  // namespace hd

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ struct ValueForm {
     int ValueOf(const Draw& draw) const { return ValueOf(draw.sorted); }
     int ValueOf(const std::array<std::uint8_t, 5>& sorted) const;
     // Entry v counts the combinations whose value is v (0 beyond the table).
+    std::span<const std::int32_t> CountTable() const;  // the table itself, for the program's life
     std::vector<std::int32_t> CountsByValue() const;
     // The item values in order: the run's list (nonzero counts for the sums, 1..14 for 位差,
     // the eleven spans for 球值跨度).

@@ -1,6 +1,10 @@
 #include "forms/value_forms.h"
 
+#include <map>
+#include <stdexcept>
+
 #include "forms/family_support.h"
+#include "stats/item_scan.h"
 #include "store/text_codec.h"
 #include "tables/count_tables.h"
 
@@ -91,7 +95,8 @@ std::string PatternForm::ItemText(int item) const {
 }
 
 std::vector<std::int32_t> PatternForm::Counts() const {
-    return TableEntries(FormTableText(TextOf(family).countTable, group));
+    const auto counts = FormTableEntries(TextOf(family).countTable, group);
+    return {counts.begin(), counts.end()};
 }
 
 int PatternForm::ItemOf(const Draw& draw) const {
@@ -221,18 +226,49 @@ std::optional<ThreeWaySplit> ThreeWaySplitFromName(std::string_view name,
 
 namespace {
 
-Form PatternFormOf(const PatternForm& shape, const History& history) {
+// The digits of all five numbers of a draw (first number most significant), one class shared
+// by every form of a family: below 2^5 or 3^5, one byte a draw.
+using DigitClasses = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+DigitClasses DigitClassesOf(PatternFamily family, const History& history) {
+    const int base = TextOf(family).base;
+    auto classes = std::make_shared<std::vector<std::uint8_t>>();
+    classes->reserve(history.size());
+    for (const Draw& draw : history.draws) {
+        int digits = 0;
+        for (std::uint8_t n : draw.sorted) digits = digits * base + Digit(family, n);
+        classes->push_back(static_cast<std::uint8_t>(digits));
+    }
+    return classes;
+}
+
+Form PatternFormOf(const PatternForm& shape, DigitClasses classes) {
     ItemList items;
     const std::vector<std::int32_t> counts = shape.Counts();
     for (int item = 0; item < shape.ItemCount(); ++item) {
         items.texts.push_back(shape.ItemText(item));
         items.counts.push_back(counts.at(static_cast<std::size_t>(item)));
     }
-    DrawItems itemOfDraw;
-    itemOfDraw.reserve(history.size());
-    for (const Draw& draw : history.draws)
-        itemOfDraw.push_back(static_cast<DrawItems::value_type>(shape.ItemOf(draw)));
-    return PartitionForm(shape.Name(), std::move(items), std::move(itemOfDraw));
+    if (items.texts.size() > kMaxPartitionItems)
+        throw std::length_error("too many items for a partition form: " + shape.Name());
+    // The item of a class: its digits at the group's positions.
+    const int base = TextOf(shape.family).base;
+    auto itemOfClass = std::make_shared<std::array<std::int8_t, 256>>();
+    itemOfClass->fill(-1);
+    const int classCount = PatternForm{shape.family, "12345"}.ItemCount();
+    for (int cls = 0; cls < classCount; ++cls) {
+        std::array<int, 5> digits{};
+        for (int k = 4, rest = cls; k >= 0; --k, rest /= base)
+            digits[static_cast<std::size_t>(k)] = rest % base;
+        int item = 0;
+        for (char p : shape.group) item = item * base + digits[static_cast<std::size_t>(p - '1')];
+        (*itemOfClass)[static_cast<std::size_t>(cls)] = static_cast<std::int8_t>(item);
+    }
+    Form form;
+    form.name = shape.Name();
+    SetItems(form, std::move(items));
+    form.carrier = ClassPartitionCarrier(std::move(classes), std::move(itemOfClass));
+    return form;
 }
 
 Form ThreeWaySplitFormOf(const ThreeWaySplit& split, const History& history) {
@@ -256,9 +292,12 @@ Form ThreeWaySplitFormOf(const ThreeWaySplit& split, const History& history) {
 }  // namespace
 
 FamilyForms PatternRunForms(const RunContext& context) {
+    std::map<PatternFamily, DigitClasses> classes;
     FamilyForms family;
     for (const PatternForm& shape : PatternForms()) {
-        family.forms.push_back(PatternFormOf(shape, context.history));
+        auto& shared = classes[shape.family];
+        if (!shared) shared = DigitClassesOf(shape.family, context.history);
+        family.forms.push_back(PatternFormOf(shape, shared));
     }
     return family;
 }
@@ -275,7 +314,7 @@ FamilyForms ThreeWaySplitRunForms(const RunContext& context) {
 std::optional<Form> PatternDetailForm(const RunContext& context, std::string_view name) {
     const auto shape = PatternFormFromName(name);
     if (!shape) return std::nullopt;
-    return PatternFormOf(*shape, context.history);
+    return PatternFormOf(*shape, DigitClassesOf(shape->family, context.history));
 }
 
 std::optional<Form> ThreeWaySplitDetailForm(const RunContext& context, std::string_view name) {

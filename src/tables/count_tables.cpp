@@ -1,6 +1,7 @@
 #include "tables/count_tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 #include "tables/game.h"
@@ -101,7 +102,148 @@ std::pair<int, int> LargestTwoDifferences(const Combination& c) {
     return {largest, second};
 }
 
-using GroupRows = std::array<std::string, 26>;
+constexpr std::size_t kGroupCount = 26;
+using GroupEntries = std::array<std::vector<std::int32_t>, kGroupCount>;
+constexpr int kLargestSum = 75;  // 11 + 12 + 13 + 14 + 15
+
+// The tables as numbers. Every family reads these; the text form is made from them only when
+// asked for.
+struct Counts {
+    GroupEntries residue, parity, prime, difference;
+    std::array<std::vector<std::int32_t>, kMaxStep> stepLinks;
+    std::array<GroupEntries, kMaxSumModulus - kMinSumModulus + 1> sumMod;
+    std::array<GroupEntries, kMaxResidueModulus - kMinResidueModulus + 1> residueSum;
+    std::array<std::vector<std::int32_t>, kGapPairRows> gapPairs;
+};
+
+// Bit p-1 for each position p of a group.
+unsigned PositionBits(std::string_view group) {
+    unsigned bits = 0;
+    for (char digit : group) bits |= 1u << (digit - '1');
+    return bits;
+}
+
+// The sum of `terms` over every set of positions (index: position bits), one addition each.
+std::array<int, 32> SubsetSums(const std::array<int, 5>& terms) {
+    std::array<int, 32> sums{};
+    for (unsigned bits = 1; bits < sums.size(); ++bits) {
+        const unsigned lowest = static_cast<unsigned>(std::countr_zero(bits));
+        sums[bits] = sums[bits & (bits - 1)] + terms[lowest];
+    }
+    return sums;
+}
+
+// Per group of a size in [minSize, maxSize]: the combinations tallied by their pattern index
+// (the digits at the group's positions read in `base`); no entries for the other groups.
+template <class DigitOf>
+GroupEntries PatternEntries(std::size_t minSize, std::size_t maxSize, int base, DigitOf digitOf) {
+    GroupEntries rows;
+    const auto& groups = PositionGroups();
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        const std::size_t size = groups[g].size();
+        if (size < minSize || size > maxSize) continue;
+        const std::vector<int> positions = PositionsOf(groups[g]);
+        rows[g] = TallyCombinations(
+            IntPow(base, static_cast<int>(size)),
+            [&](const Combination& c) { return PatternIndex(c, positions, base, digitOf); });
+    }
+    return rows;
+}
+
+// Both sum families in one walk over the combinations: the plain sums of every group, then
+// folded by each modulus, and the sums of remainders by each p.
+void AddSumTables(Counts& t) {
+    std::array<unsigned, kGroupCount> bitsOf{};
+    for (std::size_t g = 0; g < kGroupCount; ++g) bitsOf[g] = PositionBits(PositionGroups()[g]);
+    std::array<std::array<std::int32_t, kLargestSum + 1>, kGroupCount> bySum{};
+    for (auto& rows : t.residueSum) {
+        const int p = static_cast<int>(&rows - t.residueSum.data()) + kMinResidueModulus;
+        // 5p - 4 entries reach the largest sum, five remainders of p - 1.
+        for (auto& row : rows) row.assign(static_cast<std::size_t>(5 * p - 4), 0);
+    }
+    for (const Combination& c : AllCombinations()) {
+        const std::array<int, 32> sums = SubsetSums(c);
+        for (std::size_t g = 0; g < kGroupCount; ++g)
+            ++bySum[g][static_cast<std::size_t>(sums[bitsOf[g]])];
+        for (int p = kMinResidueModulus; p <= kMaxResidueModulus; ++p) {
+            std::array<int, 5> remainders{};
+            for (std::size_t i = 0; i < remainders.size(); ++i) remainders[i] = c[i] % p;
+            const std::array<int, 32> remainderSums = SubsetSums(remainders);
+            auto& rows = t.residueSum[static_cast<std::size_t>(p - kMinResidueModulus)];
+            for (std::size_t g = 0; g < kGroupCount; ++g)
+                ++rows[g][static_cast<std::size_t>(remainderSums[bitsOf[g]])];
+        }
+    }
+    for (int n = kMinSumModulus; n <= kMaxSumModulus; ++n) {
+        auto& rows = t.sumMod[static_cast<std::size_t>(n - kMinSumModulus)];
+        for (std::size_t g = 0; g < kGroupCount; ++g) {
+            rows[g].assign(static_cast<std::size_t>(n), 0);
+            for (int sum = 0; sum <= kLargestSum; ++sum)
+                rows[g][static_cast<std::size_t>(sum % n)] +=
+                    bySum[g][static_cast<std::size_t>(sum)];
+        }
+    }
+}
+
+Counts BuildCounts() {
+    Counts t;
+    t.residue = PatternEntries(2, 3, 3, [](int n) { return n % 3; });
+    t.parity = PatternEntries(3, 5, 2, [](int n) { return n % 2; });
+    t.prime = PatternEntries(3, 4, 2, [](int n) { return IsPrime(n) ? 1 : 0; });
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        const std::string& group = PositionGroups()[g];
+        if (group.size() != 2) continue;
+        const auto i = static_cast<std::size_t>(group[0] - '1');
+        const auto j = static_cast<std::size_t>(group[1] - '1');
+        t.difference[g] = TallyCombinations(kDifferenceEntries,
+                                            [&](const Combination& c) { return c[j] - c[i]; });
+    }
+    for (int step = 1; step <= kMaxStep; ++step) {
+        t.stepLinks[static_cast<std::size_t>(step - 1)] =
+            TallyCombinations(static_cast<int>(kStepMasks.size()),
+                              [&](const Combination& c) { return StepMaskItem(c, step); });
+    }
+    AddSumTables(t);
+    for (int p = 1; p <= kGapPairRows; ++p) {
+        t.gapPairs[static_cast<std::size_t>(p - 1)] =
+            TallyCombinations(kGapPairEntries, [&](const Combination& c) {
+                const auto [largest, second] = LargestTwoDifferences(c);
+                return second == p ? largest - 1 : -1;
+            });
+    }
+    return t;
+}
+
+const Counts& TheCounts() {
+    static const Counts counts = BuildCounts();
+    return counts;
+}
+
+// ---- the same tables as text ----
+
+using GroupRows = std::array<std::string, kGroupCount>;
+
+GroupRows RowsOf(const GroupEntries& entries) {
+    GroupRows rows;
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        if (!entries[g].empty()) rows[g] = JoinEntries(entries[g]);
+    }
+    return rows;
+}
+
+template <std::size_t N>
+std::array<std::string, N> RowsOf(const std::array<std::vector<std::int32_t>, N>& entries) {
+    std::array<std::string, N> rows;
+    for (std::size_t i = 0; i < N; ++i) rows[i] = JoinEntries(entries[i]);
+    return rows;
+}
+
+template <std::size_t N>
+std::array<GroupRows, N> RowsOf(const std::array<GroupEntries, N>& entries) {
+    std::array<GroupRows, N> rows;
+    for (std::size_t i = 0; i < N; ++i) rows[i] = RowsOf(entries[i]);
+    return rows;
+}
 
 struct Tables {
     std::array<std::string, 4> positionLists;  // "项目" keys "2".."5"
@@ -114,41 +256,6 @@ struct Tables {
     std::array<std::string, kGapPairRows> gapPairs;
 };
 
-// A row per group for the groups whose size lies in [minSize, maxSize]; "" for the others.
-template <class RowOf>
-GroupRows RowsForGroupSizes(std::size_t minSize, std::size_t maxSize, RowOf rowOf) {
-    GroupRows rows;
-    const auto& groups = PositionGroups();
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const std::size_t size = groups[g].size();
-        if (size >= minSize && size <= maxSize) rows[g] = rowOf(PositionsOf(groups[g]));
-    }
-    return rows;
-}
-
-template <class DigitOf>
-GroupRows PatternRows(std::size_t minSize, std::size_t maxSize, int base, DigitOf digitOf) {
-    return RowsForGroupSizes(minSize, maxSize, [&](const std::vector<int>& positions) {
-        const int items = IntPow(base, static_cast<int>(positions.size()));
-        return JoinEntries(TallyCombinations(items, [&](const Combination& c) {
-            return PatternIndex(c, positions, base, digitOf);
-        }));
-    });
-}
-
-// Per group: the combinations tallied by bucketOf(sum of termOf(number) over the group's
-// positions), for the sum-remainder and residue-sum tables.
-template <class TermOf, class BucketOf>
-GroupRows GroupSumRows(int entries, TermOf termOf, BucketOf bucketOf) {
-    return RowsForGroupSizes(2, 5, [&](const std::vector<int>& positions) {
-        return JoinEntries(TallyCombinations(entries, [&](const Combination& c) {
-            int sum = 0;
-            for (int p : positions) sum += termOf(c[static_cast<std::size_t>(p)]);
-            return bucketOf(sum);
-        }));
-    });
-}
-
 Tables BuildTables() {
     Tables t;
     for (const std::string& group : PositionGroups()) t.positionLists[group.size() - 2] += group;
@@ -156,38 +263,19 @@ Tables BuildTables() {
     t.residueItems3 = CountingStrings(3, 3);
     for (int length = 3; length <= 5; ++length)
         t.binaryItems[static_cast<std::size_t>(length - 3)] = CountingStrings(2, length);
-
-    t.residueCounts = PatternRows(2, 3, 3, [](int n) { return n % 3; });
-    t.parityCounts = PatternRows(3, 5, 2, [](int n) { return n % 2; });
-    t.primeCounts = PatternRows(3, 4, 2, [](int n) { return IsPrime(n) ? 1 : 0; });
-    t.differenceCounts = RowsForGroupSizes(2, 2, [](const std::vector<int>& positions) {
-        return JoinEntries(TallyCombinations(kDifferenceEntries, [&](const Combination& c) {
-            return c[static_cast<std::size_t>(positions[1])] -
-                   c[static_cast<std::size_t>(positions[0])];
-        }));
-    });
-    for (int step = 1; step <= kMaxStep; ++step) {
-        t.stepLinkCounts[static_cast<std::size_t>(step - 1)] = JoinEntries(
-            TallyCombinations(static_cast<int>(kStepMasks.size()),
-                              [&](const Combination& c) { return StepMaskItem(c, step); }));
-    }
-    for (int n = kMinSumModulus; n <= kMaxSumModulus; ++n)
-        t.sumMod[static_cast<std::size_t>(n - kMinSumModulus)] = GroupSumRows(
-            n, [](int number) { return number; }, [n](int sum) { return sum % n; });
-    for (int p = kMinResidueModulus; p <= kMaxResidueModulus; ++p)
-        // 5p - 4 entries reach the largest sum, five residues of p - 1.
-        t.residueSum[static_cast<std::size_t>(p - kMinResidueModulus)] = GroupSumRows(
-            5 * p - 4, [p](int number) { return number % p; }, [](int sum) { return sum; });
-    for (int p = 1; p <= kGapPairRows; ++p) {
-        t.gapPairs[static_cast<std::size_t>(p - 1)] =
-            JoinEntries(TallyCombinations(kGapPairEntries, [&](const Combination& c) {
-                const auto [largest, second] = LargestTwoDifferences(c);
-                return second == p ? largest - 1 : -1;
-            }));
-    }
+    const Counts& counts = TheCounts();
+    t.residueCounts = RowsOf(counts.residue);
+    t.parityCounts = RowsOf(counts.parity);
+    t.primeCounts = RowsOf(counts.prime);
+    t.differenceCounts = RowsOf(counts.difference);
+    t.stepLinkCounts = RowsOf(counts.stepLinks);
+    t.sumMod = RowsOf(counts.sumMod);
+    t.residueSum = RowsOf(counts.residueSum);
+    t.gapPairs = RowsOf(counts.gapPairs);
     return t;
 }
 
+// Made on the first lookup of a text: the run itself reads only the numbers.
 const Tables& TheTables() {
     static const Tables tables = BuildTables();
     return tables;
@@ -198,15 +286,34 @@ int DigitKey(std::string_view key) {
     return (key.size() == 1 && key[0] >= '0' && key[0] <= '9') ? key[0] - '0' : -1;
 }
 
-const std::string& GroupRow(const GroupRows& rows, std::string_view key) {
+template <class Row>
+const Row& GroupRow(const std::array<Row, kGroupCount>& rows, std::string_view key,
+                    const Row& none) {
     const int g = GroupIndex(key);
-    return g < 0 ? NoTable() : rows[static_cast<std::size_t>(g)];
+    return g < 0 ? none : rows[static_cast<std::size_t>(g)];
 }
 
-template <std::size_t N>
-const std::string& RowInRange(const std::array<std::string, N>& rows, int key, int first) {
+template <class Row, std::size_t N>
+const Row& RowInRange(const std::array<Row, N>& rows, int key, int first, const Row& none) {
     const int i = key - first;
-    return (i >= 0 && i < static_cast<int>(N)) ? rows[static_cast<std::size_t>(i)] : NoTable();
+    return (i >= 0 && i < static_cast<int>(N)) ? rows[static_cast<std::size_t>(i)] : none;
+}
+
+const std::vector<std::int32_t>& NoEntries() {
+    static const std::vector<std::int32_t> none;
+    return none;
+}
+
+// The modulus of a name "和除N" in its plain decimal spelling ("和除010" and "和除+10" name
+// nothing); -1 otherwise.
+int SumModulusOf(std::string_view name) {
+    constexpr std::string_view kPrefix = "和除";
+    if (!name.starts_with(kPrefix)) return -1;
+    const std::string_view digits = name.substr(kPrefix.size());
+    int modulus = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), modulus);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.size() != 2) return -1;
+    return modulus;
 }
 
 }  // namespace
@@ -221,43 +328,64 @@ const std::vector<std::string>& PositionGroups() {
 
 const std::string& FormTableText(std::string_view tableName, std::string_view key) {
     const Tables& t = TheTables();
-    if (tableName == "项目") return RowInRange(t.positionLists, DigitKey(key), 2);
+    const std::string& none = NoTable();
+    if (tableName == "项目") return RowInRange(t.positionLists, DigitKey(key), 2, none);
     if (tableName == "除三分布项目") {
         if (key == "2") return t.residueItems2;
         if (key == "3") return t.residueItems3;
-        return NoTable();
+        return none;
     }
-    if (tableName == "除三分布注数") return GroupRow(t.residueCounts, key);
-    if (tableName == "奇偶分布项目") return RowInRange(t.binaryItems, DigitKey(key), 3);
-    if (tableName == "奇偶分布注数") return GroupRow(t.parityCounts, key);
-    if (tableName == "质合分布注数") return GroupRow(t.primeCounts, key);
-    if (tableName == "位差注数") return GroupRow(t.differenceCounts, key);
-    if (tableName == "连号注数") return RowInRange(t.stepLinkCounts, DigitKey(key), 1);
-    return NoTable();
+    if (tableName == "除三分布注数") return GroupRow(t.residueCounts, key, none);
+    if (tableName == "奇偶分布项目") return RowInRange(t.binaryItems, DigitKey(key), 3, none);
+    if (tableName == "奇偶分布注数") return GroupRow(t.parityCounts, key, none);
+    if (tableName == "质合分布注数") return GroupRow(t.primeCounts, key, none);
+    if (tableName == "位差注数") return GroupRow(t.differenceCounts, key, none);
+    if (tableName == "连号注数") return RowInRange(t.stepLinkCounts, DigitKey(key), 1, none);
+    return none;
 }
 
 const std::string& SumModTableText(std::string_view name, std::string_view groupKey) {
-    constexpr std::string_view kPrefix = "和除";
-    if (!name.starts_with(kPrefix)) return NoTable();
-    const std::string_view digits = name.substr(kPrefix.size());
-    int modulus = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), modulus);
-    // Only the plain decimal spelling names a table ("和除010" and "和除+10" do not).
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.size() != 2)
-        return NoTable();
+    const int modulus = SumModulusOf(name);
     if (modulus < kMinSumModulus || modulus > kMaxSumModulus) return NoTable();
     return GroupRow(TheTables().sumMod[static_cast<std::size_t>(modulus - kMinSumModulus)],
-                    groupKey);
+                    groupKey, NoTable());
 }
 
 const std::string& ResidueSumTableText(int p, int group) {
     if (p < kMinResidueModulus || p > kMaxResidueModulus || group <= 0) return NoTable();
     return GroupRow(TheTables().residueSum[static_cast<std::size_t>(p - kMinResidueModulus)],
-                    std::to_string(group));
+                    std::to_string(group), NoTable());
 }
 
 const std::string& GapPairTableText(int p) {
-    return RowInRange(TheTables().gapPairs, p, 1);
+    return RowInRange(TheTables().gapPairs, p, 1, NoTable());
+}
+
+std::span<const std::int32_t> FormTableEntries(std::string_view tableName, std::string_view key) {
+    const Counts& t = TheCounts();
+    const auto& none = NoEntries();
+    if (tableName == "除三分布注数") return GroupRow(t.residue, key, none);
+    if (tableName == "奇偶分布注数") return GroupRow(t.parity, key, none);
+    if (tableName == "质合分布注数") return GroupRow(t.prime, key, none);
+    if (tableName == "位差注数") return GroupRow(t.difference, key, none);
+    if (tableName == "连号注数") return RowInRange(t.stepLinks, DigitKey(key), 1, none);
+    return none;
+}
+
+std::span<const std::int32_t> SumModEntries(int modulus, std::string_view groupKey) {
+    if (modulus < kMinSumModulus || modulus > kMaxSumModulus) return {};
+    return GroupRow(TheCounts().sumMod[static_cast<std::size_t>(modulus - kMinSumModulus)],
+                    groupKey, NoEntries());
+}
+
+std::span<const std::int32_t> ResidueSumEntries(int p, std::string_view groupKey) {
+    if (p < kMinResidueModulus || p > kMaxResidueModulus) return {};
+    return GroupRow(TheCounts().residueSum[static_cast<std::size_t>(p - kMinResidueModulus)],
+                    groupKey, NoEntries());
+}
+
+std::span<const std::int32_t> GapPairEntries(int p) {
+    return RowInRange(TheCounts().gapPairs, p, 1, NoEntries());
 }
 
 std::int32_t TensPatternCount(std::string_view pattern) {

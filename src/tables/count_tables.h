@@ -1,11 +1,13 @@
 // Constant counts of the 3003 combinations per form item. Each table text is a row of entries
 // "n|n|...|" (every entry followed by "|"); the empty text means "no such table".
 // The tables are built once, on first use, by tallying the 3003 combinations; lookups return
-// references into that one copy, so they are cheap and safe from any thread.
+// references into that one copy, so they are cheap and safe from any thread. The families read
+// the entries as numbers (the *Entries lookups); the texts are made only when one is asked for.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,13 @@ const std::string& GapPairTableText(int p);
 std::int32_t TensPatternCount(std::string_view pattern);
 // Combinations holding at least lo and at most hi numbers of a fixed set of g numbers.
 std::int32_t GroupHitCount(int g, int lo, int hi);
+
+// The entries of the same tables as numbers, in index order; empty where the text lookup gives
+// the empty text. The count tables of "项目"-style item lists have no numeric form.
+std::span<const std::int32_t> FormTableEntries(std::string_view tableName, std::string_view key);
+std::span<const std::int32_t> SumModEntries(int modulus, std::string_view groupKey);
+std::span<const std::int32_t> ResidueSumEntries(int p, std::string_view groupKey);
+std::span<const std::int32_t> GapPairEntries(int p);
 
 // Splits a table text into its entries (the trailing empty element dropped).
 std::vector<std::int32_t> TableEntries(std::string_view tableText);

@@ -72,8 +72,7 @@ const std::string& SpanTableText(int distance) {
         std::array<std::string, 4> spans;
         for (std::size_t i = 0; i < kPairs.size(); ++i) {
             // The difference row without its leading entries, which no combination reaches.
-            const std::vector<std::int32_t> row =
-                TableEntries(FormTableText("位差注数", kPairs[i]));
+            const auto row = FormTableEntries("位差注数", kPairs[i]);
             const auto first = row.begin() + static_cast<std::ptrdiff_t>(i + 1);
             spans[i] = JoinEntries(std::vector<std::int32_t>(first, first + 11));
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -133,6 +134,49 @@ TEST(SumSpanForms, DifferenceAndSpanRowsAgreeButForTheName) {
         StatisticsRow renamed = spans[i];
         renamed.formName = differences[i].formName;
         EXPECT_EQ(renamed, differences[i]);
+    }
+}
+
+// The run's forms read their values from classes shared among forms: every draw must carry
+// the item of its own value, for every combination, in the run and in the detail view.
+TEST(SumSpanForms, FormsCarryTheItemOfTheDrawsValue) {
+    const History history{EveryCombination()};
+    const RunContext context{history};
+    std::vector<ValueForm> shapes = SumRemainderForms();
+    for (const auto& more : {RemainderSumForms(), DifferenceForms(), SpanForms()})
+        shapes.insert(shapes.end(), more.begin(), more.end());
+    std::vector<Form> forms = SumRemainderRunForms(context).forms;
+    for (auto&& family : {DifferenceRunForms(context), SpanRunForms(context)})
+        forms.insert(forms.end(), family.forms.begin(), family.forms.end());
+    ASSERT_EQ(forms.size(), shapes.size());
+    auto check = [&](const ValueForm& shape, const Form& form, const std::vector<int>& values) {
+        ASSERT_EQ(form.itemCount, values.size()) << form.name;
+        std::vector<std::uint32_t> carried;
+        for (std::size_t t = 0; t < history.size(); ++t) {
+            const auto listed = std::find(values.begin(), values.end(), shape.ValueOf(history[t]));
+            carried.clear();
+            form.carrier.carriedItems(t, carried);
+            if (listed == values.end()) {
+                ASSERT_TRUE(carried.empty()) << form.name << " draw " << t;
+            } else {
+                ASSERT_EQ(
+                    carried,
+                    std::vector<std::uint32_t>{static_cast<std::uint32_t>(listed - values.begin())})
+                    << form.name << " draw " << t;
+                EXPECT_EQ(form.itemText(carried[0]), std::to_string(*listed));
+            }
+        }
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        ASSERT_EQ(forms[i].name, shapes[i].Name());
+        check(shapes[i], forms[i], shapes[i].RunValues());
+    }
+    for (const char* name : {"和除10●●○○○", "和除23●○●●○", "除03和○●●●●", "除07和●●○○○",
+                             "除15和●●●●●", "球值跨度○●○○●"}) {
+        const auto detail = ValueDetailForm(context, name);
+        ASSERT_TRUE(detail.has_value()) << name;
+        const auto shape = ValueFormFromName(name);
+        check(*shape, *detail, shape->DetailValues());
     }
 }
 

@@ -55,6 +55,28 @@ TEST(PatternForms, ClassifierAgreesWithTheCountTablesOverAllCombinations) {
     }
 }
 
+// The forms of a family share one class a draw: each must still carry the draw's own item.
+TEST(PatternForms, RunFormsCarryTheItemOfEveryCombination) {
+    const History history{EveryCombination()};
+    const RunContext context{history};
+    const auto shapes = PatternForms();
+    const auto forms = PatternRunForms(context).forms;
+    ASSERT_EQ(forms.size(), shapes.size());
+    std::vector<std::uint32_t> carried;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const auto detail = PatternDetailForm(context, shapes[i].Name());
+        ASSERT_TRUE(detail.has_value());
+        for (const Form* form : {&forms[i], &*detail}) {
+            for (std::size_t t = 0; t < history.size(); ++t) {
+                carried.clear();
+                form->carrier.carriedItems(t, carried);
+                const auto item = static_cast<std::uint32_t>(shapes[i].ItemOf(history[t]));
+                ASSERT_EQ(carried, std::vector<std::uint32_t>{item}) << form->name << " " << t;
+            }
+        }
+    }
+}
+
 TEST(PatternForms, NamesReadBack) {
     for (const PatternForm& form : PatternForms()) {
         const auto back = PatternFormFromName(form.Name());

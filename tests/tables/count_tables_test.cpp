@@ -259,6 +259,33 @@ TEST(GroupHitCountTest, AllHitCountsOfAGroupCoverEveryCombination) {
     for (int g = 1; g <= 15; ++g) EXPECT_EQ(GroupHitCount(g, 0, std::min(g, 5)), 3003) << g;
 }
 
+// The families read the numbers, the texts are made from them: both must say the same for
+// every key, the keys without a table included.
+TEST(TableEntriesTest, NumbersAgreeWithTheTextOfEveryTable) {
+    auto same = [](std::span<const std::int32_t> numbers, std::string_view text) {
+        return std::vector<std::int32_t>(numbers.begin(), numbers.end()) == TableEntries(text);
+    };
+    std::vector<std::string> keys = PositionGroups();
+    for (const char* other : {"1", "2", "3", "4", "5", "21", "", "x"}) keys.push_back(other);
+    for (const std::string& key : keys) {
+        for (const char* table :
+             {"除三分布注数", "奇偶分布注数", "质合分布注数", "位差注数", "连号注数", "项目"})
+            EXPECT_TRUE(same(FormTableEntries(table, key),
+                             table == std::string_view("项目") ? "" : FormTableText(table, key)))
+                << table << " " << key;
+        for (int n = 9; n <= 51; ++n)
+            EXPECT_TRUE(
+                same(SumModEntries(n, key), SumModTableText("和除" + std::to_string(n), key)))
+                << n << " " << key;
+        for (int p = 2; p <= 16; ++p) {
+            const int group = key.empty() || key == "x" ? 0 : std::stoi(key);
+            EXPECT_TRUE(same(ResidueSumEntries(p, key), ResidueSumTableText(p, group)))
+                << p << " " << key;
+        }
+    }
+    for (int p = 0; p <= 7; ++p) EXPECT_TRUE(same(GapPairEntries(p), GapPairTableText(p))) << p;
+}
+
 TEST(TableEntriesTest, SplitsAtBarsAndDropsTheTrailingEmptyPiece) {
     EXPECT_THAT(TableEntries("1|22|0|"), ElementsAre(1, 22, 0));
     EXPECT_TRUE(TableEntries("").empty());
