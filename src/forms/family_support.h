@@ -29,6 +29,19 @@ Form PartitionForm(std::string name, ItemList items, DrawItems itemOfDraw, FormR
 Carrier HitRangeCarrier(DrawMasks draws, std::shared_ptr<const std::vector<NumberMask>> sets,
                         int lo, int hi);
 
+// Carrier::occurrencesOf from a test of one item and draw, called directly in the loop over
+// the draws: the best item's legend and the detail view then make no call per draw through
+// `carries`.
+template <class Carries>
+auto OccurrencesBy(Carries carries) {
+    return [carries](std::size_t item, std::size_t from, std::size_t to,
+                     std::vector<std::uint32_t>& out) {
+        for (std::size_t t = from; t < to; ++t) {
+            if (carries(item, t)) out.push_back(static_cast<std::uint32_t>(t));
+        }
+    };
+}
+
 // The rules of the number-set searches: ranked by the score, giving up (no row) at a set that
 // never occurs, and no row for a best score of 0.
 FormRules SetSearchRules();

@@ -338,6 +338,7 @@ Form HotColdFormOf(const HotColdForm& shape, std::shared_ptr<const ZoneHits> zon
         return hits != kNoZone && shape.range.lo <= hits && hits <= shape.range.hi;
     };
     form.carrier.carries = carries;
+    form.carrier.occurrencesOf = OccurrencesBy(carries);
     form.carrier.carriedItems = [carries](std::size_t draw, std::vector<std::uint32_t>& items) {
         for (std::uint32_t s = 0; s < kZoneStarts; ++s) {
             if (carries(s, draw)) items.push_back(s);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "forms/consecutive_forms.h"
+#include "forms/family_support.h"
 #include "forms/form_building.h"
 #include "stats/counting.h"
 #include "store/text_codec.h"
@@ -158,13 +159,15 @@ Form PositionalForm(const PositionalSetForm& shape, const History& history) {
     for (const int p : shape.positions) at.push_back(static_cast<std::size_t>(p - 1));
     Form form;
     form.name = shape.Name();
-    form.carrier.carries = [&history, masks, at](std::size_t item, std::size_t draw) {
+    const auto carries = [&history, masks, at](std::size_t item, std::size_t draw) {
         const auto& sorted = history[draw].sorted;
         for (std::size_t i = 0; i < at.size(); ++i) {
             if (!((*masks)[item][i] >> (sorted[at[i]] - 1) & 1u)) return false;
         }
         return true;
     };
+    form.carrier.carries = carries;
+    form.carrier.occurrencesOf = OccurrencesBy(carries);
     SetItems(form, std::move(items.list));
     return form;
 }
