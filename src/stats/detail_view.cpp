@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <span>
@@ -22,7 +23,7 @@ namespace {
 // blocks out in item order; the workers run at most kBlocksInFlight blocks ahead of it, each
 // block in its own place (its slot) until handed out.
 constexpr std::size_t kItemsPerBlock = 2048;
-constexpr std::size_t kBlocksInFlight = 8;
+constexpr std::size_t kBlocksInFlight = 4;
 
 // The due index the view shows for an item with this current omission.
 std::int64_t DetailDue(const Form& form, std::int64_t count, std::int64_t currentOmission,
@@ -40,33 +41,65 @@ StatisticsRow DetailRow(const Form& form, std::size_t item,
     return ItemRow(form, item, std::move(legend), due);
 }
 
-void AppendNumber(std::string& text, std::int64_t value) {
-    char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+// A block's lines, written in place: the buffer grows by doubling and is reused from block to
+// block, so that legends, most of the text, are written straight into it.
+class LineBuffer {
+  public:
+    // Room for `size` more chars at the end; Written says how many were used.
+    char* Room(std::size_t size) {
+        if (used_ + size > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+        return bytes_.data() + used_;
+    }
+    void Written(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+    std::string_view Text() const { return {bytes_.data(), used_}; }
+    void Clear() { used_ = 0; }
+
+  private:
+    std::vector<char> bytes_;
+    std::size_t used_ = 0;
+};
+
+char* WriteText(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-// The row of DetailRow as the line AppendJoinedRow gives for it, appended to `text`.
+char* WriteNumber(char* out, std::int64_t value) {
+    return std::to_chars(out, out + 20, value).ptr;
+}
+
+// The row of DetailRow as the line AppendJoinedRow gives for it, added to `lines`.
 void AppendDetailLine(const Form& form, std::size_t item,
                       std::span<const std::uint32_t> occurrences, const RunContext& context,
-                      std::string& text) {
-    text += '|';  // the empty tick
-    text += form.rowName ? form.rowName(item) : form.name;
-    text += '|';
-    text += form.itemText(item);
-    text += '|';
-    // The legend goes last: its figures first, then the legend written straight after them.
-    const Legend figures = LegendFigures(occurrences, context.history.size());
+                      LineBuffer& lines) {
+    std::string ownName;
+    std::string_view name = form.name;
+    if (form.rowName) name = ownName = form.rowName(item);
+    const std::string itemText = form.itemText(item);
+    const std::size_t drawCount = context.history.size();
+    const Legend figures = LegendFigures(occurrences, drawCount);
     const auto count = form.comboCount(item);
-    AppendNumber(text, DetailDue(form, count, figures.currentOmission, occurrences, context));
-    text += '|';
-    AppendNumber(text, count);
-    text += '|';
-    AppendNumber(text, figures.occurrences);
-    text += '|';
-    AppendNumber(text, figures.currentOmission);
-    text += '|';
-    AppendLegend(occurrences, context.history.size(), text);
-    text += "|\n";  // the empty order key
+    const auto due = DetailDue(form, count, figures.currentOmission, occurrences, context);
+    constexpr std::size_t kFiguresAndBars = 4 * 20 + 9;
+    char* out = lines.Room(name.size() + itemText.size() + kFiguresAndBars +
+                           LegendBound(occurrences.size()));
+    *out++ = '|';  // the empty tick
+    out = WriteText(out, name);
+    *out++ = '|';
+    out = WriteText(out, itemText);
+    *out++ = '|';
+    out = WriteNumber(out, due);
+    *out++ = '|';
+    out = WriteNumber(out, count);
+    *out++ = '|';
+    out = WriteNumber(out, figures.occurrences);
+    *out++ = '|';
+    out = WriteNumber(out, figures.currentOmission);
+    *out++ = '|';
+    out = WriteLegend(occurrences, drawCount, out);
+    *out++ = '|';  // the empty order key
+    *out++ = '\n';
+    lines.Written(out);
 }
 
 // Blocks 0 .. count - 1 made by `make` on `threads` worker threads (0: one per core) and
@@ -244,16 +277,16 @@ void ForEachDetailRow(const Form& form, const RunContext& context,
 void ForEachDetailText(const Form& form, const RunContext& context,
                        const std::function<void(std::string_view lines)>& emit,
                        const DetailProgress& progress) {
-    // One text per slot, reused from block to block.
-    std::array<std::string, kBlocksInFlight> texts;
+    // One buffer of lines per slot, reused from block to block.
+    std::array<LineBuffer, kBlocksInFlight> texts;
     WalkDetailItems(
         form, context,
         [&](std::size_t item, std::span<const std::uint32_t> occurrences, std::size_t slot) {
             AppendDetailLine(form, item, occurrences, context, texts[slot]);
         },
         [&](std::size_t, std::size_t end, std::size_t slot) {
-            emit(texts[slot]);
-            texts[slot].clear();
+            emit(texts[slot].Text());
+            texts[slot].Clear();
             if (progress) progress(end, form.itemCount);
         });
 }

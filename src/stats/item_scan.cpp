@@ -300,19 +300,14 @@ Legend LegendFigures(std::span<const std::uint32_t> occurrences, std::size_t dra
     return legend;
 }
 
-Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
-                    std::string& text) {
+std::size_t LegendBound(std::size_t occurrences) {
+    constexpr std::size_t kLongestRun = 20;  // digits of the largest 64-bit run
+    return (occurrences + 1) * (std::string_view("★").size() + kLongestRun);
+}
+
+char* WriteLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount, char* out) {
     constexpr std::string_view kStar = "★";
     static_assert(kStar.size() == 3);
-    constexpr std::size_t kLongestRun = 20;  // digits of the largest 64-bit run
-    const Legend legend = LegendFigures(occurrences, drawCount);
-
-    // Written once into a scratch buffer of this thread, sized for the longest runs, then
-    // copied out at its real length: rows of the detail view are made by the hundred thousand.
-    thread_local std::vector<char> scratch;
-    const std::size_t bound = (occurrences.size() + 1) * (kStar.size() + kLongestRun);
-    if (scratch.size() < bound) scratch.resize(bound);
-    char* out = scratch.data();
     const ShortRunTexts& shortRuns = ShortRuns();
     std::int64_t previous = -1;
     for (const std::uint32_t draw : occurrences) {
@@ -324,9 +319,20 @@ Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t draw
         out += 3;
         previous = draw;
     }
-    out = WriteRun(out, static_cast<std::uint64_t>(legend.currentOmission), shortRuns);
-    text.append(scratch.data(), out);
-    return legend;
+    return WriteRun(
+        out, static_cast<std::uint64_t>(LegendFigures(occurrences, drawCount).currentOmission),
+        shortRuns);
+}
+
+Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
+                    std::string& text) {
+    // Written once into a scratch buffer of this thread, sized for the longest runs, then
+    // copied out at its real length: rows of the detail view are made by the hundred thousand.
+    thread_local std::vector<char> scratch;
+    const std::size_t bound = LegendBound(occurrences.size());
+    if (scratch.size() < bound) scratch.resize(bound);
+    text.append(scratch.data(), WriteLegend(occurrences, drawCount, scratch.data()));
+    return LegendFigures(occurrences, drawCount);
 }
 
 StatisticsRow ItemRow(const Form& form, std::size_t item, Legend legend, std::int64_t dueIndex) {

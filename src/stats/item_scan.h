@@ -96,6 +96,10 @@ Legend LegendFigures(std::span<const std::uint32_t> occurrences, std::size_t dra
 // The same with the text appended to `text` (the returned legend's own text left empty).
 Legend AppendLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount,
                     std::string& text);
+// The same text written at `out`, which has room for LegendBound(occurrences.size()) chars;
+// returns the end of what was written. For writers that keep their own buffers.
+std::size_t LegendBound(std::size_t occurrences);
+char* WriteLegend(std::span<const std::uint32_t> occurrences, std::size_t drawCount, char* out);
 
 // The row of one item (the order key left empty): the form's or the item's own row name, the
 // item's text and count, the due index given, and what the legend says.
