@@ -199,9 +199,9 @@ class SharedClasses {
     ClassReading For(const ValueForm& shape) {
         const std::vector<int> positions = GroupPositions(shape.group);
         if (positions.size() == 2) return Pair(shape, positions[0], positions[1]);
-        if (shape.kind == ValueForm::Kind::SumRemainder) return Sum(shape, positions);
+        if (shape.kind == ValueForm::Kind::SumRemainder) return Sum(shape);
         if (shape.divisor == 3) return RemaindersByThree(positions);
-        return RemainderSum(shape, positions);
+        return RemainderSum(shape);
     }
 
   private:
@@ -232,13 +232,9 @@ class SharedClasses {
         return reading;
     }
     // 和除N of a larger group: the class is the sum, shared by every N.
-    ClassReading Sum(const ValueForm& shape, const std::vector<int>& positions) {
+    ClassReading Sum(const ValueForm& shape) {
         ClassReading reading;
-        reading.classes = Made("sum" + shape.group, [&](const Sorted& b) {
-            unsigned sum = 0;
-            for (int q : positions) sum += b[static_cast<std::size_t>(q)] & 15u;
-            return sum;
-        });
+        reading.classes = GroupSums(shape.group, 0);
         for (int sum = 0; sum <= 5 * 15; ++sum) reading.valueOfClass.push_back(sum % shape.divisor);
         return reading;
     }
@@ -262,21 +258,46 @@ class SharedClasses {
         return reading;
     }
     // 除pp和 of a larger group, p >= 4: the class is the value itself.
-    ClassReading RemainderSum(const ValueForm& shape, const std::vector<int>& positions) {
-        // The remainder of each number looked up: a division per number and draw is the slow
-        // part.
-        std::array<std::uint8_t, 16> remainderOf{};
-        for (int n = 0; n < 16; ++n)
-            remainderOf[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n % shape.divisor);
+    ClassReading RemainderSum(const ValueForm& shape) {
         ClassReading reading;
-        reading.classes =
-            Made("mod" + std::to_string(shape.divisor) + "/" + shape.group, [&](const Sorted& b) {
-                unsigned sum = 0;
-                for (int q : positions) sum += remainderOf[b[static_cast<std::size_t>(q)] & 15u];
-                return sum;
-            });
+        reading.classes = GroupSums(shape.group, shape.divisor);
         for (int value = 0; value < 256; ++value) reading.valueOfClass.push_back(value);
         return reading;
+    }
+
+    // The sums over a larger group of the numbers (divisor 0) or of their remainders. Made for
+    // all groups of three to five positions at once, in one walk over the draws.
+    Classes GroupSums(const std::string& group, int divisor) {
+        const std::string prefix = "sum" + std::to_string(divisor) + "/";
+        if (const auto made = made_.find(prefix + group); made != made_.end()) return made->second;
+        // What each number adds, looked up: a division per number and draw is the slow part.
+        std::array<unsigned, 16> termOf{};
+        for (unsigned n = 0; n < termOf.size(); ++n)
+            termOf[n] = divisor == 0 ? n : n % static_cast<unsigned>(divisor);
+        struct Target {
+            std::array<unsigned, 5> at{};  // 1 at the group's positions
+            std::shared_ptr<std::vector<std::uint8_t>> sums;
+        };
+        std::vector<Target> targets;
+        for (const std::string& larger : PositionGroups()) {
+            if (larger.size() < 3) continue;
+            Target target;
+            for (const int q : GroupPositions(larger)) target.at[static_cast<std::size_t>(q)] = 1;
+            target.sums = std::make_shared<std::vector<std::uint8_t>>();
+            target.sums->reserve(history_.size());
+            made_[prefix + larger] = target.sums;
+            targets.push_back(std::move(target));
+        }
+        for (const Draw& draw : history_.draws) {
+            std::array<unsigned, 5> terms{};
+            for (std::size_t k = 0; k < terms.size(); ++k) terms[k] = termOf[draw.sorted[k] & 15u];
+            for (Target& target : targets) {
+                unsigned sum = 0;
+                for (std::size_t k = 0; k < terms.size(); ++k) sum += target.at[k] * terms[k];
+                target.sums->push_back(static_cast<std::uint8_t>(sum));
+            }
+        }
+        return made_.at(prefix + group);
     }
 
     template <class ClassOf>
