@@ -16,25 +16,8 @@ namespace hd {
 
 namespace {
 
-struct Best {
-    std::size_t item = 0;
-    std::int64_t score = 0;
-    std::int64_t currentOmission = 0;
-};
-
-std::int64_t RankingScore(const Form& form, const ItemStanding& standing, std::size_t item) {
-    if (form.rules.ranking == Ranking::OmissionScore) return standing.omissionScore;
-    return standing.omissionScore * form.comboCount(item);
-}
-
-bool Replaces(TieRule tie, const Best& best, std::int64_t score, std::int64_t currentOmission) {
-    if (score > best.score) return true;
-    return tie == TieRule::GreaterCurrentOmission && score == best.score &&
-           currentOmission > best.currentOmission;
-}
-
-std::string FailureWarning(const std::string& what, const std::exception& error) {
-    return what + "统计出错，本次未统计：" + error.what();
+std::string FailureWarning(const std::string& what, std::string_view error) {
+    return what + "统计出错，本次未统计：" + std::string(error);
 }
 
 }  // namespace
@@ -49,48 +32,44 @@ std::optional<std::string> RunRefusal(const History& history, long long window) 
     return std::nullopt;
 }
 
+bool BestItemChoice::Replaces(std::int64_t score, std::int64_t currentOmission) const {
+    if (score > score_) return true;
+    return rules_.tie == TieRule::GreaterCurrentOmission && score == score_ &&
+           currentOmission > standing_.currentOmission;
+}
+
+std::optional<std::size_t> BestItemChoice::Best() const {
+    if (!offered_ || givenUp_) return std::nullopt;
+    if (rules_.noRowWhenBestScoreZero && score_ == 0) return std::nullopt;
+    if (rules_.noRowWhenBestNeverOccurs && !standing_.occurred) return std::nullopt;
+    return item_;
+}
+
 std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& context) {
     if (form.presetRow) {
         if (auto row = form.presetRow()) return row;
     }
     if (form.itemCount == 0) return std::nullopt;
     const std::size_t drawCount = context.history.size();
-    Best best;
-    ItemStanding bestStanding;
-    bool givenUp = false;
-    VisitStandings(
-        form, drawCount, context.window, [&](std::size_t item, const ItemStanding& standing) {
-            // Such an item has the highest OmissionScore there is; the family gives up the form.
-            if (form.rules.noRowWhenAnyItemNeverOccurs && !standing.occurred) {
-                givenUp = true;
-                return false;
-            }
-            const auto score = RankingScore(form, standing, item);
-            // The first item stands until one beats it. Against the starting point of a best
-            // score 0 and omission 0 this ranks alike, and a form whose items all score 0 with
-            // no omission behind them shows its first item instead of none.
-            if (item == 0 || Replaces(form.rules.tie, best, score, standing.currentOmission)) {
-                best = {item, score, standing.currentOmission};
-                bestStanding = standing;
-            }
-            return true;
-        });
-    if (givenUp) return std::nullopt;
-
-    if (form.rules.noRowWhenBestScoreZero && best.score == 0) return std::nullopt;
-    if (form.rules.noRowWhenBestNeverOccurs && !bestStanding.occurred) return std::nullopt;
+    BestItemChoice choice(form.rules);
+    VisitStandings(form, drawCount, context.window,
+                   [&](std::size_t item, const ItemStanding& standing) {
+                       return choice.Offer(item, standing, [&] { return form.comboCount(item); });
+                   });
+    const auto best = choice.Best();
+    if (!best) return std::nullopt;
 
     // One list per thread, reused from form to form: a fresh one per form costs more in
     // allocation and page faults than the walk that fills it.
     thread_local std::vector<std::uint32_t> occurrences;
     occurrences.clear();
-    AppendOccurrences(form, best.item, drawCount, occurrences);
+    AppendOccurrences(form, *best, drawCount, occurrences);
     auto legend = BuildLegend(occurrences, drawCount);
-    const auto count = form.comboCount(best.item);
+    const auto count = form.comboCount(*best);
     const auto shown = form.rules.shownDue == ShownDue::CountTimesCurrentOmission
                            ? count * legend.currentOmission
-                           : best.score;
-    return ItemRow(form, best.item, std::move(legend), shown);
+                           : choice.score();
+    return ItemRow(form, *best, std::move(legend), shown);
 }
 
 FamilyRows EvaluateFamilies(std::vector<FamilyForms> families, const RunContext& context,
@@ -141,7 +120,7 @@ FamilyRows EvaluateFamilies(std::vector<FamilyForms> families, const RunContext&
             outcomes[i] = EvaluateForm(*forms[i], context);
         } catch (const std::exception& error) {
             outcomes[i].reset();
-            failures[i] = FailureWarning("形态“" + forms[i]->name + "”", error);
+            failures[i] = FailureWarning("形态“" + forms[i]->name + "”", error.what());
         }
         checkLegendPass(i);
         // The form is done with: its item lists and tables go now, so that the memory they
@@ -178,30 +157,43 @@ FamilyRows EvaluateFamilies(std::vector<FamilyForms> families, const RunContext&
     return result;
 }
 
+BuiltSteps BuildSteps(std::span<const RunStep> steps, const RunContext& context) {
+    // Families build their forms (per-draw classes of the whole history) on the worker
+    // threads too, each into its own slot.
+    std::vector<std::optional<FamilyForms>> built(steps.size());
+    std::vector<std::string> errors(steps.size());
+    ParallelFor(steps.size(), context.threads, [&](std::size_t i) {
+        try {
+            built[i] = steps[i].forms(context);
+        } catch (const std::exception& error) {
+            errors[i] = error.what();
+        }
+    });
+    BuiltSteps result;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (built[i]) {
+            result.titles.push_back(steps[i].title);
+            result.families.push_back(std::move(*built[i]));
+        } else {
+            result.failures.push_back({steps[i].title, std::move(errors[i])});
+        }
+    }
+    return result;
+}
+
 RunResult RunSteps(std::span<const RunStep> steps, const RunContext& context,
                    const RunProgress& progress) {
     RunResult result;
     result.refusal = RunRefusal(context.history, context.window);
     if (result.refusal) return result;
-    // Families build their forms (per-draw classes of the whole history) on the worker
-    // threads too, each into its own slot.
-    std::vector<std::optional<FamilyForms>> built(steps.size());
-    std::vector<std::string> failures(steps.size());
-    ParallelFor(steps.size(), context.threads, [&](std::size_t i) {
-        // A family that cannot build its forms is skipped like a failed form, and named.
-        try {
-            built[i] = steps[i].forms(context);
-        } catch (const std::exception& error) {
-            failures[i] = FailureWarning("“" + std::string(steps[i].title) + "”", error);
-        }
-    });
+    BuiltSteps built = BuildSteps(steps, context);
     result.warnings = context.warnings;
-    std::vector<FamilyForms> families;
-    for (std::size_t i = 0; i < built.size(); ++i) {
-        if (built[i]) families.push_back(std::move(*built[i]));
-        if (!failures[i].empty()) result.warnings.push_back(std::move(failures[i]));
+    // A family that cannot build its forms is skipped like a failed form, and named.
+    for (const auto& failure : built.failures) {
+        result.warnings.push_back(
+            FailureWarning("“" + std::string(failure.title) + "”", failure.error));
     }
-    auto evaluated = EvaluateFamilies(std::move(families), context, progress);
+    auto evaluated = EvaluateFamilies(std::move(built.families), context, progress);
     result.rows = std::move(evaluated.rows);
     for (auto& warning : evaluated.warnings) result.warnings.push_back(std::move(warning));
     return result;

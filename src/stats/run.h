@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stats/form.h"
+#include "stats/item_scan.h"
 #include "stats/statistics_row.h"
 
 namespace hd {
@@ -45,10 +46,68 @@ struct RunStep {
     FamilyForms (*forms)(const RunContext& context);
 };
 
+// The steps' forms, built on the context's threads, in the steps' order. A step that throws
+// while building its forms is left out; `failures` names it with what went wrong.
+struct BuiltSteps {
+    std::vector<std::string_view> titles;  // of the steps built, one per family
+    std::vector<FamilyForms> families;
+    struct Failure {
+        std::string_view title;
+        std::string error;
+    };
+    std::vector<Failure> failures;  // in the steps' order
+};
+BuiltSteps BuildSteps(std::span<const RunStep> steps, const RunContext& context);
+
 // The steps' forms in the steps' order. A step that throws while building its forms is left
 // out and named in a warning; the context's own warnings come first.
 RunResult RunSteps(std::span<const RunStep> steps, const RunContext& context,
                    const RunProgress& progress = {});
+
+// How the run picks a form's best item. Offered the items in order, it keeps the one that
+// ranks first: the highest score (OmissionScore, times the item's count where the form ranks by
+// due index), ties going to the first item or, under GreaterCurrentOmission, the greater current
+// omission. Best() then applies the rules that give a form no row.
+class BestItemChoice {
+  public:
+    explicit BestItemChoice(const FormRules& rules) : rules_(rules) {}
+
+    // countOf() gives the item's count, asked only where the ranking needs it. False once the
+    // form gives up (an item that never occurred, where the rules say so): no more need be
+    // offered.
+    template <class CountOf>
+    bool Offer(std::size_t item, const ItemStanding& standing, const CountOf& countOf) {
+        if (rules_.noRowWhenAnyItemNeverOccurs && !standing.occurred) {
+            givenUp_ = true;
+            return false;
+        }
+        const std::int64_t score = rules_.ranking == Ranking::OmissionScore
+                                       ? standing.omissionScore
+                                       : standing.omissionScore * countOf();
+        if (!offered_ || Replaces(score, standing.currentOmission)) {
+            item_ = item;
+            score_ = score;
+            standing_ = standing;
+            offered_ = true;
+        }
+        return true;
+    }
+
+    // The best item; nullopt when the form gets no row.
+    std::optional<std::size_t> Best() const;
+    std::int64_t score() const { return score_; }
+    const ItemStanding& standing() const { return standing_; }
+
+  private:
+    bool Replaces(std::int64_t score, std::int64_t currentOmission) const;
+
+    const FormRules& rules_;
+    std::size_t item_ = 0;
+    std::int64_t score_ = 0;
+    ItemStanding standing_{};
+    bool offered_ = false;
+    bool givenUp_ = false;
+};
 
 // One form's row without its order key; nullopt when the form's rules give it no row (the
 // legend check against earlier rows is the caller's: see EvaluateFamilies).

@@ -191,30 +191,11 @@ class ItemStandings {
 // The run's choice of a form's best item (see EvaluateForm), on standings carried forward.
 std::optional<std::size_t> BestItem(const Form& form, const ItemStandings& standings,
                                     const std::vector<std::int64_t>& counts) {
-    if (form.itemCount == 0) return std::nullopt;
-    const auto& rules = form.rules;
-    std::size_t bestItem = 0;
-    std::int64_t bestScore = 0;
-    std::int64_t bestOmission = 0;
-    bool bestOccurred = false;
+    BestItemChoice choice(form.rules);
     for (std::size_t item = 0; item < form.itemCount; ++item) {
-        const ItemStanding standing = standings.Of(item);
-        if (rules.noRowWhenAnyItemNeverOccurs && !standing.occurred) return std::nullopt;
-        const std::int64_t score = rules.ranking == Ranking::OmissionScore
-                                       ? standing.omissionScore
-                                       : standing.omissionScore * counts[item];
-        const bool replaces = item == 0 || score > bestScore ||
-                              (rules.tie == TieRule::GreaterCurrentOmission && score == bestScore &&
-                               standing.currentOmission > bestOmission);
-        if (!replaces) continue;
-        bestItem = item;
-        bestScore = score;
-        bestOmission = standing.currentOmission;
-        bestOccurred = standing.occurred;
+        if (!choice.Offer(item, standings.Of(item), [&] { return counts[item]; })) break;
     }
-    if (rules.noRowWhenBestScoreZero && bestScore == 0) return std::nullopt;
-    if (rules.noRowWhenBestNeverOccurs && !bestOccurred) return std::nullopt;
-    return bestItem;
+    return choice.Best();
 }
 
 std::vector<std::int64_t> CountsOf(const Form& form) {
@@ -299,37 +280,8 @@ FormOutcome ReplayForm(const FormJob& job, const RunContext& context, std::size_
     return outcome;
 }
 
-std::string FailureWarning(const std::string& what, const std::exception& error) {
-    return what + "回测出错，未计入：" + error.what();
-}
-
-// The forms of each family, built once on the whole history.
-struct BuiltFamilies {
-    std::vector<std::string_view> titles;
-    std::vector<FamilyForms> families;
-    std::vector<std::string> warnings;
-};
-
-BuiltFamilies BuildFamilies(const RunContext& context) {
-    const auto& steps = RunCatalogue();
-    std::vector<std::optional<FamilyForms>> built(steps.size());
-    std::vector<std::string> failures(steps.size());
-    ParallelFor(steps.size(), context.threads, [&](std::size_t i) {
-        try {
-            built[i] = steps[i].forms(context);
-        } catch (const std::exception& error) {
-            failures[i] = FailureWarning("“" + std::string(steps[i].title) + "”", error);
-        }
-    });
-    BuiltFamilies result;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (built[i]) {
-            result.titles.push_back(steps[i].title);
-            result.families.push_back(std::move(*built[i]));
-        }
-        if (!failures[i].empty()) result.warnings.push_back(std::move(failures[i]));
-    }
-    return result;
+std::string FailureWarning(const std::string& what, std::string_view error) {
+    return what + "回测出错，未计入：" + std::string(error);
 }
 
 // The counts of a family's forms at every step, from the family built on each step's history.
@@ -387,8 +339,12 @@ Replay ReplayRecommendations(const RunContext& given, std::size_t steps,
     replay.firstDraw = context.history.size() - steps;
     replay.warnings = context.warnings;
 
-    BuiltFamilies built = BuildFamilies(context);
-    for (auto& warning : built.warnings) replay.warnings.push_back(std::move(warning));
+    // The forms of each family, built once on the whole history.
+    BuiltSteps built = BuildSteps(RunCatalogue(), context);
+    for (const auto& failure : built.failures) {
+        replay.warnings.push_back(
+            FailureWarning("“" + std::string(failure.title) + "”", failure.error));
+    }
 
     std::vector<const Form*> forms;
     std::vector<FormJob> jobs;
@@ -425,7 +381,7 @@ Replay ReplayRecommendations(const RunContext& given, std::size_t steps,
         } catch (const std::exception& error) {
             failed[f] = true;
             outcomes[f] = FormOutcome{std::vector<Pick>(steps), std::vector<LegendKey>(steps)};
-            failures[f] = FailureWarning("形态“" + forms[f]->name + "”", error);
+            failures[f] = FailureWarning("形态“" + forms[f]->name + "”", error.what());
         }
         if (progress) {
             std::lock_guard lock(progressLock);
