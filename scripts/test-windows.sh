@@ -3,7 +3,7 @@
 # (statically, so they need no DLLs), runs every test program under wine, and compares what a
 # sample and a statistics run write under wine with what the Linux build writes, byte for byte.
 # Installs the Debian packages it needs; the Linux build (scripts/build.sh build) is made when
-# missing. Usage: scripts/test-windows.sh
+# missing. Usage: scripts/test-windows.sh [BUILD_FOLDER]   (default: build-windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,7 +23,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-build=build-windows
+build=${1:-build-windows}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
 
@@ -36,15 +36,15 @@ if [ ! -f "$googletest/prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --install "$googletest/build"
 fi
 
-cmake --preset windows-cross
-cmake --build --preset windows-cross -j "$jobs"
+cmake --preset windows-cross -B "$build" -DGTest_DIR="$root/$googletest/prefix/lib/cmake/GTest"
+cmake --build "$build" -j "$jobs"
 
 # A wine prefix of the build's own, made once (the first start of wine sets it up).
 export WINEPREFIX=$root/$build/wine WINEDEBUG=-all LANG=C.UTF-8
 wine=/usr/lib/wine/wine64
 [ -d "$WINEPREFIX" ] || "$wine" wineboot --init >/dev/null 2>&1 || true
 
-ctest --preset windows-cross -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # The same history and statistics from both builds. The statistics run starts from the settings
 # file the Linux run ended with, so both see the same orderings.

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "net/program_start.h"
+#include "store/command_line.h"
 #include "store/platform.h"
 #include "store/text_codec.h"
 
@@ -19,35 +20,14 @@ std::wstring Wide(const std::string& utf8) {
     return wide;
 }
 
-// One word of a command line as the C runtime of the started program splits it again: quoted,
-// with backslashes doubled only before a quote.
-void AppendQuoted(std::wstring& line, const std::wstring& word) {
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (wchar_t c : word) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') backslashes = backslashes * 2 + 1;
-        line.append(backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
-
 }  // namespace
 
 std::string StartProgram(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments) {
-    std::wstring line;
-    AppendQuoted(line, program.wstring());
-    for (const std::string& argument : arguments) {
-        line += L' ';
-        AppendQuoted(line, Wide(argument));
-    }
+    const std::u8string name = program.u8string();
+    std::vector<std::string> words = {std::string(name.begin(), name.end())};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::wstring line = Wide(QuotedCommandLine(words));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hd::platform {
 
@@ -53,8 +54,13 @@ int LastSystemError();
 long long ProcessId();
 // True only when no process `pid` runs (an existing one of another user still counts as running).
 bool ProcessIsGone(long long pid);
+// The parent of this process; 0 when the system does not say.
+long long ParentProcessId();
 // The running program file; empty when the system does not say.
 std::filesystem::path RunningProgram();
+// The words after the program's name on its command line, in UTF-8 (Windows hands `argv` over
+// in the ANSI code page, where a Chinese name loses its characters).
+std::vector<std::string> CommandLineWords(int argc, char** argv);
 
 // ---- the GBK code page -----------------------------------------------------------------------
 // Both systems accept exactly the same byte pairs and characters, so files read and write

@@ -100,10 +100,18 @@ bool ProcessIsGone(long long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+long long ParentProcessId() {
+    return ::getppid();
+}
+
 std::filesystem::path RunningProgram() {
     std::error_code error;
     auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : program;
+}
+
+std::vector<std::string> CommandLineWords(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);  // the terminal's UTF-8 as it is
 }
 
 namespace {

@@ -4,6 +4,9 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// windows.h first: these need its types.
+#include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <array>
 #include <cerrno>
@@ -151,6 +154,23 @@ bool ProcessIsGone(long long pid) {
     return ended;
 }
 
+long long ParentProcessId() {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    long long parent = 0;
+    for (bool more = ::Process32FirstW(snapshot, &entry); more;
+         more = ::Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == ::GetCurrentProcessId()) {
+            parent = entry.th32ParentProcessID;
+            break;
+        }
+    }
+    ::CloseHandle(snapshot);
+    return parent;
+}
+
 std::filesystem::path RunningProgram() {
     std::wstring name(MAX_PATH, L'\0');
     while (true) {
@@ -163,6 +183,22 @@ std::filesystem::path RunningProgram() {
         }
         name.resize(name.size() * 2);
     }
+}
+
+std::vector<std::string> CommandLineWords(int, char**) {
+    int count = 0;
+    wchar_t** words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    for (int i = 1; words && i < count; ++i) {
+        const int size =
+            ::WideCharToMultiByte(CP_UTF8, 0, words[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string word(static_cast<std::size_t>(size > 1 ? size : 1), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, words[i], -1, word.data(), size, nullptr, nullptr);
+        word.pop_back();  // the terminating zero
+        utf8.push_back(std::move(word));
+    }
+    ::LocalFree(words);
+    return utf8;
 }
 
 // ---- GBK -------------------------------------------------------------------------------------

@@ -1,15 +1,12 @@
 #include "updater/updater.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <thread>
 
 #include "net/program_start.h"
 #include "net/upgrade.h"
+#include "store/platform.h"
 #include "store/text_codec.h"
 
 namespace hd::updater {
@@ -22,13 +19,13 @@ constexpr auto kLongestWait = std::chrono::minutes(2);
 
 // A process has ended once it is gone, or once we, its child, were handed to another parent
 // (a parent that ended but was not yet reaped still answers kill()).
-bool Ended(long pid, pid_t parentAtStart) {
-    if (pid == parentAtStart && ::getppid() != parentAtStart) return true;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+bool Ended(long pid, long long parentAtStart) {
+    if (pid == parentAtStart && platform::ParentProcessId() != parentAtStart) return true;
+    return platform::ProcessIsGone(pid);
 }
 
 bool WaitUntilEnded(long pid) {
-    const pid_t parent = ::getppid();
+    const long long parent = platform::ParentProcessId();
     const auto until = std::chrono::steady_clock::now() + kLongestWait;
     while (!Ended(pid, parent)) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -117,10 +114,9 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
         }
     }
     // One rename: the program file is either the old one or the new one, never half of each.
-    fs::rename(newProgram, program, error);
-    if (error) {
+    if (const int failed = platform::RenameOver(newProgram, program)) {
         err << "Update: 不能用 " << newProgram.string() << " 替换 " << program.string() << "："
-            << Why(error) << keptOld;
+            << SystemErrorText(failed) << keptOld;
         return 1;
     }
     out << "Update: " << program.string() << " 已更新";

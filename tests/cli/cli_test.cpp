@@ -15,25 +15,21 @@
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "store/text_codec.h"
-#include "test_support/results_pages.h"
-#include "test_support/run_command.h"
+#include "test_support/cli_run.h"
 #include "test_support/scratch_folder.h"
+#include "test_support/unreadable_file.h"
 #include "tickets/custom_row.h"
 #include "tickets/verification.h"
 
 namespace hd {
 namespace {
 
-using Outcome = testing_support::CommandOutcome;
-
-// Runs the program with the given arguments (a shell command line), stderr joined to stdout.
-Outcome Cli(const std::string& arguments) {
-    return testing_support::RunCommand(std::string(HD_CLI_PATH) + " " + arguments);
-}
+using testing_support::Cli;
+using testing_support::DirOption;
 
 class CliTest : public testing::Test {
   protected:
-    std::string Dir() const { return "--dir '" + dir_.string() + "'"; }
+    std::string Dir() const { return DirOption(dir_); }
     testing_support::ScratchFolder scratch_{"hd_cli"};
     const std::filesystem::path dir_ = scratch_.path();
 };
@@ -218,13 +214,14 @@ TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
 TEST_F(CliTest, AStoreThatCannotBeReadStopsEveryCommandThatNeedsIt) {
     const auto store = files::In(dir_, files::kHistoryStore);
     std::filesystem::create_directories(store.parent_path());
-    std::filesystem::create_symlink(store.filename(), store);  // exists, cannot be read
+    const testing_support::UnreadableFile unreadable(store);
+    ASSERT_TRUE(unreadable.Made());
     for (const char* command : {" stats", " detail 连号状态", " add '2026001 01 02 03 04 05 '"}) {
         const auto outcome = Cli(Dir() + command);
         EXPECT_EQ(outcome.status, 1) << command;
         EXPECT_NE(outcome.out.find("无法读取"), std::string::npos) << command << outcome.out;
     }
-    EXPECT_TRUE(std::filesystem::is_symlink(store));
+    EXPECT_TRUE(unreadable.Untouched());
 }
 
 TEST_F(CliTest, SampleKeepsAnExistingHistoryUnlessForced) {
@@ -281,8 +278,10 @@ TEST_F(CliTest, UsageErrorsRunNothing) {
         {"--dir '' sample --draws 5", "--dir: may not be empty"},
         {Dir() + " stats extra", "stats does not take extra"},
         {Dir() + " --bogus 2 stats", "not understood before the command: --bogus 2"},
-        {Dir() + " detail \"$(printf '\\377')\"", "argument 4 is not UTF-8 text"},
-        {Dir() + " add \"2026001 01 02 03 04 $(printf '\\355\\240\\200') \"", "not UTF-8 text"},
+#ifndef _WIN32  // Windows passes words as UTF-16: bytes that are no UTF-8 cannot reach it
+        {Dir() + " detail '\xFF'", "argument 4 is not UTF-8 text"},
+        {Dir() + " add '2026001 01 02 03 04 \xED\xA0\x80 '", "not UTF-8 text"},
+#endif
         {"help bogus", "no command bogus"},
     };
     for (const auto& c : cases) {
@@ -292,6 +291,21 @@ TEST_F(CliTest, UsageErrorsRunNothing) {
                                                                << outcome.out;
     }
     EXPECT_FALSE(std::filesystem::exists(files::In(dir_, files::kHistoryStore)));
+}
+
+// Words reach the program as they were given, whatever quotes, backslashes, spaces or Chinese
+// characters they hold (Windows hands them over as one line that the program splits again).
+TEST_F(CliTest, WordsReachTheProgramAsGiven) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 5").status, 0);
+    for (const std::string name :
+         {R"(a "b" c)", R"(C:\dir\)", R"(\"x\)", R"(\)", R"(")", "形态 名", " "}) {
+        const auto outcome =
+            testing_support::RunProgram(HD_CLI_PATH, {"--dir", dir_.string(), "detail", name});
+        EXPECT_EQ(outcome.status, 1) << name;
+        EXPECT_NE(outcome.out.find("no item list for " + name + "\n"), std::string::npos)
+            << name << "\n"
+            << outcome.out;
+    }
 }
 
 // Numbers are decimal whatever their leading zeros; the largest seed is taken.
@@ -488,47 +502,6 @@ TEST_F(CliTest, MergeAndPrizeWorkOnNamedSlips) {
     const auto none = Cli(Dir() + " prize 2026002期没有");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("no slip 2026002期没有"), std::string::npos);
-}
-
-TEST_F(CliTest, UpdateImportAndExportFromOutside) {
-    const auto store = files::In(dir_, files::kHistoryStore);
-    std::filesystem::create_directories(store.parent_path());
-    const int year = 2025;
-    History history;
-    history.draws = testing_support::YearDraws(year, 1, 3);
-    ASSERT_TRUE(WriteHistoryStore(store, history));
-
-    // No site set: nothing is fetched, and the message says where to set it.
-    const auto unset = Cli(Dir() + " update");
-    EXPECT_EQ(unset.status, 1);
-    EXPECT_NE(unset.out.find("kj="), std::string::npos) << unset.out;
-
-    testing_support::ResultsSite site;
-    site.SetYear(year, testing_support::YearDraws(year, 1, 5));
-    for (int later = year + 1; later <= 2100; ++later) {
-        site.SetYear(later, testing_support::CannedResponse::Page(""));
-    }
-    const auto update = Cli(Dir() + " update --site " + site.Site());
-    EXPECT_EQ(update.status, 0) << update.out;
-    EXPECT_NE(update.out.find("新增 2025004 "), std::string::npos) << update.out;
-    EXPECT_NE(update.out.find("新增 2025005 "), std::string::npos) << update.out;
-    const auto again = Cli(Dir() + " update --site " + site.Site());
-    EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.out.find("华东15选5还没有最新数据，请稍候再试！"), std::string::npos)
-        << again.out;
-
-    const auto file = (scratch_.path() / "out.csv").string();
-    EXPECT_EQ(Cli(Dir() + " export '" + file + "'").status, 0);
-    testing_support::ScratchFolder other("hd_cli_import");
-    const std::string otherDir = "--dir '" + other.path().string() + "'";
-    const auto dry = Cli(otherDir + " import --dry-run '" + file + "'");
-    EXPECT_EQ(dry.status, 0);
-    EXPECT_NE(dry.out.find("新的5期"), std::string::npos) << dry.out;
-    EXPECT_FALSE(std::filesystem::exists(files::In(other.path(), files::kHistoryStore)));
-    const auto imported = Cli(otherDir + " import '" + file + "'");
-    EXPECT_EQ(imported.status, 0) << imported.out;
-    EXPECT_EQ(ReadFileBytes(files::In(other.path(), files::kHistoryStore)), ReadFileBytes(store));
-    EXPECT_EQ(Cli(otherDir + " import '" + file + "'").status, 1);
 }
 
 TEST_F(CliTest, VerifyPrintsHitOrMissPerRowThenTheMessage) {

@@ -20,8 +20,7 @@ using testing_support::RunCommand;
 class CliUpgradeTest : public testing::Test {
   protected:
     testing_support::CommandOutcome Upgrade(const std::string& options) {
-        return RunCommand(std::string(HD_CLI_PATH) + " --dir '" + dir_.string() + "' upgrade " +
-                          options);
+        return RunCommand(HD_CLI_PATH, "--dir '" + dir_.string() + "' upgrade " + options);
     }
     std::string Site() const { return "--site " + site_.Address(); }
 

@@ -11,7 +11,7 @@
 #include "store/settings.h"
 #include "store/text_codec.h"
 #include "tables/number_text.h"
-#include "test_support/run_command.h"
+#include "test_support/cli_run.h"
 #include "test_support/scratch_folder.h"
 #include "tickets/slip_files.h"
 #include "tickets/slip_lines.h"
@@ -20,11 +20,8 @@
 namespace hd {
 namespace {
 
-using Outcome = testing_support::CommandOutcome;
-
-Outcome Cli(const std::string& arguments) {
-    return testing_support::RunCommand(std::string(HD_CLI_PATH) + " " + arguments);
-}
+using testing_support::Cli;
+using testing_support::DirOption;
 
 std::vector<NumberMask> LinesOf(std::string_view slip) {
     std::vector<NumberMask> lines;
@@ -37,7 +34,7 @@ std::vector<NumberMask> LinesOf(std::string_view slip) {
 class WheelCliTest : public testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(Cli(Dir() + " add '2026001 09 01 12 03 07 '").status, 0); }
-    std::string Dir() const { return "--dir '" + dir_.string() + "'"; }
+    std::string Dir() const { return DirOption(dir_); }
     std::filesystem::path Slip(const char* name) const {
         return files::In(dir_, files::kSlipFolder) /
                std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name)));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "test_support/run_command.h"
 #include "test_support/scratch_folder.h"
 
 namespace hd {
@@ -24,7 +24,9 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 TEST(FileBatch, FilesChangeOnlyAtTheCommit) {
     testing_support::ScratchFolder folder("hd_batch");
     ASSERT_TRUE(WriteFileAtomic(folder / "old.t", "old"));
+#ifndef _WIN32  // Windows keeps no permission bits of a file's own
     ::chmod((folder / "old.t").c_str(), 0600);
+#endif
 
     FileBatch batch;
     ASSERT_TRUE(batch.Add(folder / "old.t", "new"));
@@ -40,9 +42,11 @@ TEST(FileBatch, FilesChangeOnlyAtTheCommit) {
     EXPECT_EQ(batch.Pending(), 0u);
     EXPECT_EQ(ReadFileBytes(folder / "old.t"), "new");
     EXPECT_EQ(ReadFileBytes(folder / "名字.t"), "\xCD\xB6\xD7\xA2\xB5\xA5\r\n");  // GBK
+#ifndef _WIN32
     struct stat kept {};
     ASSERT_EQ(::stat((folder / "old.t").c_str(), &kept), 0);
     EXPECT_EQ(kept.st_mode & 0777, 0600u);
+#endif
     EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"old.t", "名字.t"}));
 }
 
@@ -70,7 +74,10 @@ TEST(FileBatch, FailuresAreReportedAndLeaveNothingBehind) {
 TEST(FileBatch, KilledWritersLeftoversGoLiveWritersStay) {
     testing_support::ScratchFolder folder("hd_batch");
     const std::string dead = ".a.t.tmp999999999-3";  // no process has this id
-    const std::string live = ".b.t.tmp" + std::to_string(::getppid()) + "-1";
+    // A writer that runs until the test ends.
+    testing_support::RunningProgram liveWriter(testing_support::ProgramThatWaitsForInput(), {});
+    ASSERT_TRUE(liveWriter.Started());
+    const std::string live = ".b.t.tmp" + std::to_string(liveWriter.Id()) + "-1";
     ASSERT_TRUE(WriteFileAtomic(folder / dead, "x"));
     ASSERT_TRUE(WriteFileAtomic(folder / live, "x"));
     FileBatch batch;

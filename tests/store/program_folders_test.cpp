@@ -3,7 +3,9 @@
 #include "store/program_folders.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -62,7 +64,11 @@ TEST_F(ProgramFoldersTest, ReadOnlyPortableCopyUsesTheUserDataFolder) {
     fs::permissions(portable_,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only folder still takes new files on Windows";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+#endif
     EXPECT_TRUE(IsInstalledCopy(portable_));
     EXPECT_EQ(ChooseDataFolder("", From(portable_)).path, userFolder_);
     // Its shipped files are still its own.

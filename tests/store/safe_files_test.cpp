@@ -2,18 +2,19 @@
 // keeps the file's permissions, and killed writers leave no temporary files behind for long.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "store/history.h"
 #include "store/ini.h"
+#include "store/platform.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
 #include "store/view_state.h"
+#include "test_support/run_command.h"
 #include "test_support/scratch_folder.h"
+#include "test_support/unreadable_file.h"
 
 namespace hd {
 namespace {
@@ -22,13 +23,6 @@ namespace fs = std::filesystem;
 
 class SafeFiles : public ::testing::Test {
   protected:
-    // A link that points to itself: it exists, and no one, root included, can read it. A
-    // writer that took it for missing would replace it with a plain file.
-    fs::path Unreadable(const char* name) {
-        const fs::path path = scratch_ / name;
-        fs::create_symlink(path.filename(), path);
-        return path;
-    }
     testing_support::ScratchFolder scratch_{"hd_safe"};
 };
 
@@ -36,6 +30,8 @@ TEST_F(SafeFiles, ReadsTellMissingFromUnreadable) {
     const fs::path text = scratch_ / "a.ini";
     ASSERT_TRUE(WriteTextFile(text, "[s]\r\nw=1\r\n"));
     fs::create_directory(scratch_ / "folder");
+    const testing_support::UnreadableFile loop(scratch_ / "loop.ini");
+    ASSERT_TRUE(loop.Made());
     const struct {
         fs::path path;
         FileState state;
@@ -44,7 +40,7 @@ TEST_F(SafeFiles, ReadsTellMissingFromUnreadable) {
         {scratch_ / "none.ini", FileState::Missing},
         {scratch_ / "no-folder" / "none.ini", FileState::Missing},
         {scratch_ / "folder", FileState::Unreadable},
-        {Unreadable("loop.ini"), FileState::Unreadable},
+        {loop.path(), FileState::Unreadable},
     };
     for (const auto& c : cases) {
         const FileRead read = ReadTextFileChecked(c.path);
@@ -67,19 +63,26 @@ TEST_F(SafeFiles, NoWriterRewritesAFileItCouldNotRead) {
         {"history append", [&](const fs::path& p) { return AppendDrawToStore(p, draw); }},
         {"view state", [](const fs::path& p) { return SaveViewState(p, EmptyViewState()); }},
     };
+    const fs::path path = scratch_ / "locked.txt";
     for (const auto& writer : writers) {
-        const fs::path path = Unreadable("locked.txt");
-        const WriteResult result = writer.write(path);
-        EXPECT_FALSE(result) << writer.what;
-        EXPECT_NE(result.error.find("无法读取"), std::string::npos) << writer.what << result.error;
-        EXPECT_NE(result.error.find(path.string()), std::string::npos) << writer.what;
-        EXPECT_TRUE(fs::is_symlink(path)) << writer.what << ": the file was replaced";
+        {
+            const testing_support::UnreadableFile locked(path);
+            ASSERT_TRUE(locked.Made());
+            const WriteResult result = writer.write(path);
+            EXPECT_FALSE(result) << writer.what;
+            EXPECT_NE(result.error.find("无法读取"), std::string::npos)
+                << writer.what << result.error;
+            EXPECT_NE(result.error.find(path.string()), std::string::npos) << writer.what;
+            EXPECT_TRUE(locked.Untouched()) << writer.what << ": the file was replaced";
+        }
         fs::remove(path);
     }
 }
 
 TEST_F(SafeFiles, AnUnreadableStoreIsNotAnEmptyHistory) {
-    const HistoryLoad load = LoadHistoryStore(Unreadable("hd15x5data.h"));
+    const testing_support::UnreadableFile store(scratch_ / "hd15x5data.h");
+    ASSERT_TRUE(store.Made());
+    const HistoryLoad load = LoadHistoryStore(store.path());
     ASSERT_TRUE(load.unreadable);
     EXPECT_NE(load.unreadable->find("无法读取"), std::string::npos);
     EXPECT_TRUE(load.history.empty());
@@ -87,6 +90,9 @@ TEST_F(SafeFiles, AnUnreadableStoreIsNotAnEmptyHistory) {
 }
 
 TEST_F(SafeFiles, ARewriteKeepsTheFilesPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no permission bits of a file's own";
+#else
     const fs::path path = scratch_ / "sz.ini";
     ASSERT_TRUE(WriteTextFile(path, "[s]\r\n"));
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
@@ -94,17 +100,22 @@ TEST_F(SafeFiles, ARewriteKeepsTheFilesPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
 }
 
 TEST_F(SafeFiles, LeftoversOfKilledWritersGoWithTheNextWrite) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);  // now a process id that no one has
+    // A writer that is gone: this test program run again, listing its tests and ending.
+    testing_support::RunningProgram ended(platform::RunningProgram(), {"--gtest_list_tests"});
+    ASSERT_TRUE(ended.Started());
+    ASSERT_EQ(ended.Wait().status, 0);
+    const long long child = ended.Id();  // now a process id that no one has
+    // A writer that runs until the test ends.
+    testing_support::RunningProgram liveWriter(testing_support::ProgramThatWaitsForInput(), {});
+    ASSERT_TRUE(liveWriter.Started());
     const fs::path path = scratch_ / "all";
     const fs::path dead = scratch_ / (".all.tmp" + std::to_string(child) + "-0");
     const fs::path older = scratch_ / ".all.tmp123456";
-    const fs::path live = scratch_ / (".all.tmp" + std::to_string(::getppid()) + "-3");
+    const fs::path live = scratch_ / (".all.tmp" + std::to_string(liveWriter.Id()) + "-3");
     const fs::path other = scratch_ / (".data.tmp" + std::to_string(child) + "-0");
     for (const auto& temp : {dead, older, live, other}) ASSERT_TRUE(WriteFileAtomic(temp, "x"));
 

@@ -3,7 +3,6 @@
 #include "workspace/slips.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
