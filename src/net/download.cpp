@@ -5,24 +5,11 @@
 #include <memory>
 #include <utility>
 
+#include "net/download_failure.h"
 #include "net/shared_library.h"
-#include "store/text_codec.h"
 
 namespace hd {
 namespace {
-
-// Status codes of the download component, as BindStatusText knows them.
-constexpr std::uint32_t kInvalidUrl = 0x800C0002;
-constexpr std::uint32_t kCannotConnect = 0x800C0004;
-constexpr std::uint32_t kResourceNotFound = 0x800C0005;
-constexpr std::uint32_t kDownloadFailure = 0x800C0008;
-constexpr std::uint32_t kAuthenticationFailure = 0x800C0009;
-constexpr std::uint32_t kConnectionTimeout = 0x800C000B;
-constexpr std::uint32_t kUnknownProtocol = 0x800C000D;
-constexpr std::uint32_t kSecurityProblem = 0x800C000E;
-constexpr std::uint32_t kRedirectFailed = 0x800C0014;
-
-constexpr long kRedirectLimit = 5;
 
 // libcurl's soname since 7.16; the headers we build against must be of that line.
 static_assert(LIBCURL_VERSION_MAJOR >= 7, "libcurl.so.4 needs libcurl 7 or later");
@@ -95,36 +82,30 @@ int Progress(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off
     return 0;
 }
 
-std::string LimitText(std::size_t bytes) {
-    if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
-    return std::to_string(bytes) + " 字节";
-}
-
-// Our own words for libcurl's failures, with the status code they correspond to.
-std::pair<std::uint32_t, std::string> DescribeCurlFailure(const Curl& curl, CURLcode code,
-                                                          const Transfer& transfer,
-                                                          const DownloadOptions& options) {
+// Our own words for libcurl's failures.
+FailureText DescribeCurlFailure(const Curl& curl, CURLcode code, const Transfer& transfer,
+                                const DownloadOptions& options) {
+    const auto described = [&options](DownloadFailure failure) {
+        return DescribeFailure(failure, options);
+    };
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        return {kDownloadFailure,
-                "文件太大（超过 " + LimitText(options.byteLimit) + "），已拒绝下载"};
+        return described(DownloadFailure::TooLarge);
     }
     switch (code) {
         case CURLE_URL_MALFORMAT:
-            return {kInvalidUrl, "网址无效"};
+            return described(DownloadFailure::InvalidUrl);
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return {kUnknownProtocol, "只能下载 http 或 https 网址"};
+            return described(DownloadFailure::UnknownProtocol);
         case CURLE_COULDNT_RESOLVE_HOST:
-            return {kCannotConnect, "找不到服务器（请检查网址和网络连接）"};
+            return described(DownloadFailure::HostNotFound);
         case CURLE_COULDNT_RESOLVE_PROXY:
-            return {kCannotConnect, "找不到代理服务器"};
+            return described(DownloadFailure::ProxyNotFound);
         case CURLE_COULDNT_CONNECT:
-            return {kCannotConnect, "无法连接到服务器"};
+            return described(DownloadFailure::CannotConnect);
         case CURLE_OPERATION_TIMEDOUT:
-            return {kConnectionTimeout,
-                    "服务器响应超时（连接限 " + std::to_string(options.connectTimeoutSeconds) +
-                        " 秒，下载限 " + std::to_string(options.timeLimitSeconds) + " 秒）"};
+            return described(DownloadFailure::TimedOut);
         case CURLE_PEER_FAILED_VERIFICATION:
-            return {kSecurityProblem, "服务器的安全证书未通过验证"};
+            return described(DownloadFailure::CertificateRejected);
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
@@ -132,31 +113,19 @@ std::pair<std::uint32_t, std::string> DescribeCurlFailure(const Curl& curl, CURL
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         case CURLE_SSL_INVALIDCERTSTATUS:
-            return {kSecurityProblem, "无法建立安全连接（https）"};
+            return described(DownloadFailure::SecureConnectionFailed);
         case CURLE_TOO_MANY_REDIRECTS:
-            return {kRedirectFailed, "网址转向次数过多"};
+            return described(DownloadFailure::TooManyRedirects);
         case CURLE_LOGIN_DENIED:
-            return {kAuthenticationFailure, "服务器拒绝访问"};
+            return described(DownloadFailure::AccessDenied);
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_PARTIAL_FILE:
-            return {kDownloadFailure, "连接中断，没有收完"};
+            return described(DownloadFailure::ConnectionBroken);
         default:
-            return {kDownloadFailure, std::string("下载出错（") + curl.errorText(code) + "）"};
+            return DescribeOtherFailure(curl.errorText(code));
     }
-}
-
-std::pair<std::uint32_t, std::string> DescribeHttpFailure(long status) {
-    const std::string code = "（HTTP " + std::to_string(status) + "）";
-    // A 3xx arrives here only when the redirect could not be followed (no usable Location).
-    if (status < 400) return {kRedirectFailed, "网址转向失败" + code};
-    if (status == 404 || status == 410) return {kResourceNotFound, "服务器上没有这个网页" + code};
-    if (status == 401 || status == 403 || status == 407) {
-        return {kAuthenticationFailure, "服务器拒绝访问" + code};
-    }
-    if (status >= 500) return {kDownloadFailure, "服务器出错" + code};
-    return {kDownloadFailure, "服务器没有给出网页" + code};
 }
 
 }  // namespace
@@ -167,8 +136,7 @@ Download 下载网络文件(std::string_view url, const DownloadOptions& options
     const Curl* const loaded = LoadedCurl();
     CURL* const handle = loaded ? loaded->init() : nullptr;
     if (!handle) {
-        result.statusCode = kDownloadFailure;
-        result.message = "下载 " + address + " 失败：网络组件无法启动";
+        SetFailure(result, address, DescribeFailure(DownloadFailure::ComponentNotStarted, options));
         return result;
     }
     const Curl& curl = *loaded;
@@ -186,7 +154,7 @@ Download 下载网络文件(std::string_view url, const DownloadOptions& options
     const bool secure = address.size() >= 8 && curl.strnequal(address.c_str(), "https://", 8);
     curl.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl.setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.setopt(handle, CURLOPT_MAXREDIRS, kRedirectLimit);
+    curl.setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(kRedirectLimit));
     curl.setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl.setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
@@ -209,18 +177,14 @@ Download 下载网络文件(std::string_view url, const DownloadOptions& options
         result.outcome = DownloadOutcome::Cancelled;
         return result;
     }
-    std::pair<std::uint32_t, std::string> failure;
     if (code != CURLE_OK) {
-        failure = DescribeCurlFailure(curl, code, transfer, options);
+        SetFailure(result, address, DescribeCurlFailure(curl, code, transfer, options));
     } else if (result.httpStatus >= 300) {
-        failure = DescribeHttpFailure(result.httpStatus);
+        SetFailure(result, address, DescribeHttpFailure(result.httpStatus));
     } else {
         result.outcome = DownloadOutcome::Done;
         result.body = std::move(transfer.body);
-        return result;
     }
-    result.statusCode = failure.first;
-    result.message = "下载 " + address + " 失败：" + failure.second;
     return result;
 }
 

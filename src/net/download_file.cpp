@@ -4,13 +4,10 @@
 #include <utility>
 
 #include "net/download.h"
+#include "net/download_failure.h"
 #include "store/text_codec.h"
 
 namespace hd {
-
-namespace {
-constexpr std::uint32_t kDownloadFailure = 0x800C0008;
-}  // namespace
 
 Download DownloadToFile(std::string_view url, const std::filesystem::path& file,
                         const DownloadOptions& options) {

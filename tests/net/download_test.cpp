@@ -40,6 +40,13 @@ TEST(Download, FetchesIntoMemoryWithProgressAndWithoutCache) {
     EXPECT_EQ(requests[0].Header("Cache-Control"), "no-cache");
 }
 
+// How often the server was asked for `target`.
+std::size_t Asked(const LoopbackServer& server, std::string_view target) {
+    std::size_t count = 0;
+    for (const auto& request : server.Requests()) count += request.target == target ? 1 : 0;
+    return count;
+}
+
 TEST(Download, FollowsAFewRedirectsButNotALoop) {
     LoopbackServer server;
     server.Serve("/old", CannedResponse::Redirect("/new"));
@@ -53,13 +60,38 @@ TEST(Download, FollowsAFewRedirectsButNotALoop) {
     EXPECT_EQ(loop.outcome, DownloadOutcome::Failed);
     EXPECT_THAT(loop.message, HasSubstr("网址转向次数过多"));
     EXPECT_EQ(BindStatusText(loop.statusCode), "Redirect Failed.");
-    EXPECT_LE(server.Requests().size(), 1u + 1u + 6u);
+    EXPECT_EQ(Asked(server, "/loop"), 6u);  // the first request and five redirects
+}
+
+TEST(Download, RedirectsOfEveryKindAndRelativeLocations) {
+    LoopbackServer server;
+    server.Serve("/a/c/page?x=1", CannedResponse::Page("found"));
+    for (const int status : {300, 301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        CannedResponse redirect = CannedResponse::Redirect("../c/./page?x=1#part");
+        redirect.status = status;
+        server.Serve("/a/b/go", redirect);
+        const Download got = 下载网络文件(server.Url("/a/b/go"));
+        ASSERT_TRUE(got.ok()) << got.message;
+        EXPECT_EQ(got.body, "found");
+        EXPECT_EQ(got.httpStatus, 200);
+    }
+    // A redirect that names no new place cannot be followed.
+    server.Serve("/nowhere", CannedResponse::Status(302, "moved"));
+    const Download nowhere = 下载网络文件(server.Url("/nowhere"));
+    EXPECT_EQ(nowhere.outcome, DownloadOutcome::Failed);
+    EXPECT_THAT(nowhere.message, HasSubstr("网址转向失败（HTTP 302）"));
+    EXPECT_EQ(BindStatusText(nowhere.statusCode), "Redirect Failed.");
+    // Nor one to another kind of address.
+    server.Serve("/ftp", CannedResponse::Redirect("ftp://127.0.0.1/file"));
+    EXPECT_THAT(下载网络文件(server.Url("/ftp")).message, HasSubstr("只能下载 http 或 https 网址"));
 }
 
 TEST(Download, FailuresGiveAClearMessageAndStatusAndNoBody) {
     LoopbackServer server;
-    server.Serve("/error", {500, "oops", {}, {}});
-    server.Serve("/stall", {200, std::string(1000, 'x'), {}, 10});
+    server.Serve("/error", CannedResponse::Status(500, "oops"));
+    server.Serve("/stall", CannedResponse::Stalling(std::string(1000, 'x'), 10));
+    server.Serve("/cut", CannedResponse::CutShort(std::string(1000, 'x'), 10));
     const std::string closed =
         "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort()) + "/";
     const std::string https = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
@@ -70,11 +102,18 @@ TEST(Download, FailuresGiveAClearMessageAndStatusAndNoBody) {
     } cases[] = {
         {server.Url("/missing"), "服务器上没有这个网页（HTTP 404）", "Resource Not Found."},
         {server.Url("/error"), "服务器出错（HTTP 500）", "Download Failure."},
-        {server.Url("/stall"), "服务器响应超时", "Connection Timeout."},
+        {server.Url("/stall"), "服务器响应超时（连接限 10 秒，下载限 1 秒）",
+         "Connection Timeout."},
+        {server.Url("/cut"), "连接中断，没有收完", "Download Failure."},
         {closed, "无法连接到服务器", "Cannot Connect"},
         {https, "无法建立安全连接", "Security Problem."},
         {"file:///etc/passwd", "只能下载 http 或 https 网址", "Unknown Protocol."},
         {"ftp://127.0.0.1/", "只能下载 http 或 https 网址", "Unknown Protocol."},
+        {"ftp.example.com/file", "只能下载 http 或 https 网址", "Unknown Protocol."},
+        {"http://", "网址无效", "Invalid URL."},
+        {"http://127.0.0.1/a b", "网址无效", "Invalid URL."},
+        {"http://127.0.0.1:99999/", "网址无效", "Invalid URL."},
+        {"http://[::1/", "网址无效", "Invalid URL."},
     };
     DownloadOptions options;
     options.timeLimitSeconds = 1;
@@ -110,7 +149,7 @@ TEST(Download, RefusesABodyOverTheLimit) {
 
 TEST(Download, CancelStopsAStalledDownload) {
     LoopbackServer server;
-    server.Serve("/stall", {200, std::string(50000, 'x'), {}, 20000});
+    server.Serve("/stall", CannedResponse::Stalling(std::string(50000, 'x'), 20000));
     std::atomic<bool> stop{false};
     DownloadOptions options;
     options.progress = [&](std::uint64_t done, std::uint64_t total) {

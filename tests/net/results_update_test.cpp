@@ -136,7 +136,7 @@ TEST_F(ResultsUpdateTest, ABadDrawStoresTheDrawsBeforeItAndEndsTheUpdate) {
 TEST_F(ResultsUpdateTest, AFailedPageChangesNothingForItsYearAndStopsThere) {
     const auto year2025 = YearDraws(2025, 1, 5);
     site_.SetYear(2025, year2025);
-    site_.SetYear(2026, CannedResponse{200, "x", {}, 0});  // stalls: the time limit ends it
+    site_.SetYear(2026, CannedResponse::Stalling("x", 0));  // stalls: the time limit ends it
     const std::vector<Draw> stored(year2025.begin(), year2025.begin() + 2);
     const auto outcome = UpdateResultsStore(Request(stored, 2027));
     EXPECT_EQ(outcome.added.size(), 3u);
@@ -159,7 +159,7 @@ TEST_F(ResultsUpdateTest, AFailedPageChangesNothingForItsYearAndStopsThere) {
 TEST_F(ResultsUpdateTest, CancelKeepsTheYearsStoredAndStoresNothingOfTheYearFetched) {
     site_.SetYear(2025, YearDraws(2025, 1, 4));
     const std::string page2026 = ResultsPageHtml(YearDraws(2026, 1, 4));
-    site_.SetYear(2026, CannedResponse{200, page2026, {}, page2026.size() / 2});
+    site_.SetYear(2026, CannedResponse::Stalling(page2026, page2026.size() / 2));
     std::atomic<bool> stop{false};
     ResultsUpdateProgress progress;
     progress.page = [&](int year, std::uint64_t done, std::uint64_t) {

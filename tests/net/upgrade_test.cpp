@@ -3,7 +3,6 @@
 #include "net/upgrade.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -193,12 +192,14 @@ TEST_F(UpgradeTest, AnOlderVersionThatDiffersIsPlacedWithTheUpdater) {
     EXPECT_TRUE(outcome.updaterFetched);
     EXPECT_EQ(ReadFileBytes(place_.NewProgram()), kNewProgram);
     EXPECT_EQ(ReadFileBytes(place_.Updater()), kUpdaterProgram);
-    EXPECT_EQ(place_.NewProgram().filename(), "hd15x5bak");
-    EXPECT_EQ(place_.Updater().filename(), "Update");
-    struct stat info {};
-    ASSERT_EQ(::stat(place_.Updater().c_str(), &info), 0);
-    EXPECT_TRUE(info.st_mode & S_IXUSR);
-    ExpectFolderHolds({"hd15x5bak", "Update"});
+    const std::string program = "hd15x5bak" + std::string(kProgramSuffix);
+    const std::string updater = "Update" + std::string(kProgramSuffix);
+    EXPECT_EQ(place_.NewProgram().filename(), program);
+    EXPECT_EQ(place_.Updater().filename(), updater);
+    // Runnable (on Windows the ".exe" says so).
+    const fs::perms permissions = fs::status(place_.Updater()).permissions();
+    EXPECT_NE(permissions & fs::perms::owner_exec, fs::perms::none);
+    ExpectFolderHolds({program, updater});
 }
 
 TEST_F(UpgradeTest, AnUpdaterThatIsThereIsNotFetchedAgain) {
@@ -219,13 +220,14 @@ TEST_F(UpgradeTest, BadPackagesAreRefusedAndLeaveNothing) {
         bool servePrograms;
         std::string program;
         std::string updater;
-        const char* says;
+        std::string says;
         long programAsked;
     };
     const std::string good = Sha256Hex(kNewProgram);
     const std::string goodUpdater = Sha256Hex(kUpdaterProgram);
     using testing_support::VersionListText;
     const std::string tampered = "#!/bin/sh\nrm -rf ~\n";
+    const std::string updater = "升级程序 Update" + std::string(kProgramSuffix);
     const Case cases[] = {
         {"tampered program", VersionListText("hd15x5", "1.0.0.1", good, goodUpdater), true,
          tampered, kUpdaterProgram, "与版本清单中的校验值不符", 1},
@@ -234,9 +236,9 @@ TEST_F(UpgradeTest, BadPackagesAreRefusedAndLeaveNothing) {
         {"program package missing", VersionListText("hd15x5", "1.0.0.1", good, goodUpdater), false,
          "", "", "下载失败", 1},
         {"tampered updater", VersionListText("hd15x5", "1.0.0.1", good, goodUpdater), true,
-         kNewProgram, tampered, "升级程序 Update 与版本清单中的校验值不符", 1},
+         kNewProgram, tampered, updater + " 与版本清单中的校验值不符", 1},
         {"no updater digest", VersionListText("hd15x5", "1.0.0.1", good, ""), true, kNewProgram,
-         kUpdaterProgram, "升级程序 Update 版本清单中没有它的校验值（Update.sha256）", 1},
+         kUpdaterProgram, updater + " 版本清单中没有它的校验值（Update.sha256）", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,10 +284,11 @@ TEST_F(UpgradeTest, ACancelledDownloadLeavesNothing) {
 
 TEST(UpdaterArguments, WaitForTheProgramThenPassItsArguments) {
     const UpgradePlace place{"/opt/hd", "hd15x5"};
-    EXPECT_EQ(UpdaterArguments(place, 42, {}),
-              (std::vector<std::string>{"--wait", "42", "/opt/hd/hd15x5"}));
+    const std::string program =
+        (fs::path("/opt/hd") / "hd15x5").string() + std::string(kProgramSuffix);
+    EXPECT_EQ(UpdaterArguments(place, 42, {}), (std::vector<std::string>{"--wait", "42", program}));
     EXPECT_EQ(UpdaterArguments(place, 42, {"--appdir", "/d"}),
-              (std::vector<std::string>{"--wait", "42", "/opt/hd/hd15x5", "--", "--appdir", "/d"}));
+              (std::vector<std::string>{"--wait", "42", program, "--", "--appdir", "/d"}));
 }
 
 }  // namespace

@@ -1,17 +1,69 @@
 #include "test_support/loopback_server.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <stdexcept>
 
 namespace hd::testing_support {
 namespace {
+
+// The few socket calls that differ between Winsock and POSIX.
+#ifdef _WIN32
+using Socket = SOCKET;
+using socklen_t = int;
+constexpr int kSendFlags = 0;
+
+void StartSockets() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WSADATA data;
+        if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+            throw std::runtime_error("loopback server: no Winsock");
+        }
+    });
+}
+bool Valid(Socket socket) {
+    return socket != INVALID_SOCKET;
+}
+void CloseSocket(Socket socket) {
+    ::closesocket(socket);
+}
+int PollOne(Socket socket, int milliseconds) {
+    WSAPOLLFD waiting{socket, POLLIN, 0};
+    return ::WSAPoll(&waiting, 1, milliseconds);
+}
+#else
+using Socket = int;
+constexpr int kSendFlags = MSG_NOSIGNAL;
+
+void StartSockets() {}
+bool Valid(Socket socket) {
+    return socket >= 0;
+}
+void CloseSocket(Socket socket) {
+    ::close(socket);
+}
+int PollOne(Socket socket, int milliseconds) {
+    pollfd waiting{socket, POLLIN, 0};
+    return ::poll(&waiting, 1, milliseconds);
+}
+#endif
+
+Socket AsSocket(std::intptr_t handle) {
+    return static_cast<Socket>(handle);
+}
 
 constexpr int kPollMilliseconds = 20;
 
@@ -44,9 +96,10 @@ std::string ReasonPhrase(int status) {
 }
 
 // Sends everything; false once the client is gone.
-bool SendAll(int client, std::string_view bytes) {
+bool SendAll(Socket client, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20));
+        const auto sent = ::send(client, bytes.data(), chunk, kSendFlags);
         if (sent <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
@@ -85,29 +138,32 @@ std::string LoopbackRequest::Header(std::string_view name) const {
 }
 
 int UnusedLoopbackPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    StartSockets();
+    const Socket probe = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);  // the port is free again, and nobody listens on it
+    CloseSocket(probe);  // the port is free again, and nobody listens on it
     return ntohs(address.sin_port);
 }
 
 LoopbackServer::LoopbackServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener_ < 0) throw std::runtime_error("loopback server: no socket");
+    StartSockets();
+    const Socket listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (!Valid(listener)) throw std::runtime_error("loopback server: no socket");
+    listener_ = static_cast<std::intptr_t>(listener);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listener_);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 16) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        CloseSocket(listener);
         throw std::runtime_error("loopback server: cannot listen");
     }
     port_ = ntohs(address.sin_port);
@@ -117,7 +173,7 @@ LoopbackServer::LoopbackServer() {
 LoopbackServer::~LoopbackServer() {
     stopping_ = true;
     thread_.join();
-    ::close(listener_);
+    CloseSocket(AsSocket(listener_));
 }
 
 void LoopbackServer::Serve(std::string target, CannedResponse response) {
@@ -144,13 +200,13 @@ std::vector<LoopbackRequest> LoopbackServer::Requests() const {
 }
 
 void LoopbackServer::Run() {
+    const Socket listener = AsSocket(listener_);
     while (!stopping_) {
-        pollfd waiting{listener_, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMilliseconds) <= 0) continue;
-        const int client = ::accept(listener_, nullptr, nullptr);
-        if (client < 0) continue;
-        Answer(client);
-        ::close(client);
+        if (PollOne(listener, kPollMilliseconds) <= 0) continue;
+        const Socket client = ::accept(listener, nullptr, nullptr);
+        if (!Valid(client)) continue;
+        Answer(static_cast<std::intptr_t>(client));
+        CloseSocket(client);
     }
 }
 
@@ -166,17 +222,17 @@ CannedResponse LoopbackServer::ResponseFor(const LoopbackRequest& request) {
     if (handler) {
         if (auto response = handler(request)) return *response;
     }
-    return {404, "<html><body>Not Found</body></html>", {}, {}};
+    return CannedResponse::Status(404, "<html><body>Not Found</body></html>");
 }
 
-void LoopbackServer::Answer(int client) {
+void LoopbackServer::Answer(std::intptr_t handle) {
+    const Socket client = AsSocket(handle);
     std::string head;
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
         if (stopping_) return;
-        pollfd waiting{client, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMilliseconds) <= 0) continue;
-        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (PollOne(client, kPollMilliseconds) <= 0) continue;
+        const auto got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) return;
         head.append(buffer, static_cast<std::size_t>(got));
         // Not HTTP (a TLS handshake, say): hang up, as a plain web server would.
@@ -196,19 +252,23 @@ void LoopbackServer::Answer(int client) {
     if (response.stallAfter) {
         const std::size_t part = std::min(*response.stallAfter, response.body.size());
         if (SendAll(client, std::string_view(response.body).substr(0, part))) {
-            StallUntilClosed(client);
+            StallUntilClosed(handle);
         }
+        return;
+    }
+    if (response.cutAfter) {
+        SendAll(client, std::string_view(response.body).substr(0, *response.cutAfter));
         return;
     }
     if (request->method != "HEAD") SendAll(client, response.body);
 }
 
 // Waits, reading and dropping anything the client sends, until it closes or the server stops.
-void LoopbackServer::StallUntilClosed(int client) const {
+void LoopbackServer::StallUntilClosed(std::intptr_t handle) const {
+    const Socket client = AsSocket(handle);
     char buffer[256];
     while (!stopping_) {
-        pollfd waiting{client, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMilliseconds) <= 0) continue;
+        if (PollOne(client, kPollMilliseconds) <= 0) continue;
         if (::recv(client, buffer, sizeof buffer, 0) <= 0) return;
     }
 }

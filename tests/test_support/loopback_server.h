@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -34,10 +35,30 @@ struct CannedResponse {
     // When set: the headers (announcing the whole body) and this many bytes of the body go out,
     // then the server says nothing more until the client gives up or the server stops.
     std::optional<std::size_t> stallAfter;
+    // When set: the headers and this many bytes of the body go out, then the server hangs up.
+    std::optional<std::size_t> cutAfter;
 
-    static CannedResponse Page(std::string body) { return {200, std::move(body), {}, {}}; }
+    static CannedResponse Page(std::string body) { return Status(200, std::move(body)); }
+    static CannedResponse Status(int status, std::string body) {
+        CannedResponse response;
+        response.status = status;
+        response.body = std::move(body);
+        return response;
+    }
     static CannedResponse Redirect(std::string location) {
-        return {302, "", {{"Location", std::move(location)}}, {}};
+        CannedResponse response = Status(302, "");
+        response.headers.emplace_back("Location", std::move(location));
+        return response;
+    }
+    static CannedResponse Stalling(std::string body, std::size_t after) {
+        CannedResponse response = Page(std::move(body));
+        response.stallAfter = after;
+        return response;
+    }
+    static CannedResponse CutShort(std::string body, std::size_t after) {
+        CannedResponse response = Page(std::move(body));
+        response.cutAfter = after;
+        return response;
     }
 };
 
@@ -65,11 +86,12 @@ class LoopbackServer {
 
   private:
     void Run();
-    void Answer(int client);
-    void StallUntilClosed(int client) const;
+    // Sockets are held as integers wide enough for both systems' kinds.
+    void Answer(std::intptr_t client);
+    void StallUntilClosed(std::intptr_t client) const;
     CannedResponse ResponseFor(const LoopbackRequest& request);
 
-    int listener_ = -1;
+    std::intptr_t listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;

@@ -3,11 +3,11 @@
 #include "workspace/upgrade_commands.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "net/sha256.h"
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "store/platform.h"
 #include "store/settings.h"
 #include "test_support/scratch_folder.h"
 #include "test_support/upgrade_site.h"
@@ -101,7 +101,7 @@ TEST_F(UpgradeCommandTest, ANewerVersionStartsTheUpdaterAndEnds) {
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0].first, place_.Updater());
     EXPECT_EQ(started_[0].second,
-              (std::vector<std::string>{"--wait", std::to_string(::getpid()),
+              (std::vector<std::string>{"--wait", std::to_string(platform::ProcessId()),
                                         place_.Program().string(), "--", "--appdir", "/data"}));
     EXPECT_TRUE(fs::exists(place_.NewProgram()));
     EXPECT_GT(progressTotal_, 0u);
@@ -112,9 +112,8 @@ TEST_F(UpgradeCommandTest, RefusalsStartNothingAndSayWhy) {
     site_.PublishPackages("#!/bin/sh\necho tampered\n");
     EXPECT_FALSE(Upgrade());
     ASSERT_EQ(port_.told.size(), 1u);
-    EXPECT_EQ(port_.told[0],
-              "在线升级未完成：新版程序 hd15x5bak "
-              "与版本清单中的校验值不符。没有启动任何程序。");
+    EXPECT_EQ(port_.told[0], "在线升级未完成：新版程序 hd15x5bak" + std::string(kProgramSuffix) +
+                                 " 与版本清单中的校验值不符。没有启动任何程序。");
     EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
     EXPECT_TRUE(started_.empty());
     EXPECT_FALSE(fs::exists(place_.NewProgram()));
