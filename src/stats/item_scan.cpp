@@ -112,6 +112,38 @@ void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
     }
 }
 
+// ScanItem through the carrier's occurrencesOf, a block of draws at a time from the newest
+// back: carriers that test draws in a tight loop do a block for less than a call per draw. The
+// blocks start small, as a frequent item is settled within a few draws, and grow.
+ItemStanding ScanItemByBlocks(const Form& form, std::size_t item, std::size_t drawCount,
+                              long long window, std::vector<std::uint32_t>& found) {
+    ItemStanding standing;
+    const auto total = static_cast<std::int64_t>(drawCount);
+    standing.currentOmission = total;
+    long long seen = 0;
+    const std::size_t first = std::min(form.rules.firstScannedDraw, drawCount);
+    std::size_t block = 32;
+    for (std::size_t to = drawCount; to > first; block = std::min<std::size_t>(block * 2, 4096)) {
+        const std::size_t from = to - std::min(block, to - first);
+        found.clear();
+        form.carrier.occurrencesOf(item, from, to, found);
+        for (auto draw = found.rbegin(); draw != found.rend(); ++draw) {
+            const auto after = total - 1 - static_cast<std::int64_t>(*draw);
+            if (++seen == 1) {
+                standing.occurred = true;
+                standing.currentOmission = after;
+            }
+            if (seen == window) {
+                standing.omissionScore = after - (window - 1);
+                return standing;
+            }
+        }
+        to = from;
+    }
+    standing.omissionScore = total - seen;
+    return standing;
+}
+
 }  // namespace
 
 void VisitStandings(const Form& form, std::size_t drawCount, long long window,
@@ -136,6 +168,13 @@ void VisitStandings(const Form& form, std::size_t drawCount, long long window,
         return;
     }
     if (form.carrier.carriedItems) return VisitByDraw(form, drawCount, window, visit);
+    if (form.carrier.occurrencesOf) {
+        thread_local std::vector<std::uint32_t> found;
+        for (std::size_t item = 0; item < form.itemCount; ++item) {
+            if (!visit(item, ScanItemByBlocks(form, item, drawCount, window, found))) return;
+        }
+        return;
+    }
     for (std::size_t item = 0; item < form.itemCount; ++item) {
         const auto standing =
             ScanItem([&](std::size_t draw) { return form.carrier.carries(item, draw); }, drawCount,

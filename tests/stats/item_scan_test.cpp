@@ -93,7 +93,7 @@ TEST(ItemScanTest, UnscannedFirstDrawCountsAsAnOmission) {
     EXPECT_EQ(BuildLegend(OccurrencesOf(form, 0, 5), 5).text, "2★2");
 }
 
-// The four ways a form can say which draws carry which item must agree.
+// The five ways a form can say which draws carry which item must agree.
 TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
     std::mt19937 random(7);
     // Draws fall in 20 classes; classes 0..13 name items 0..6 two by two, the rest none.
@@ -115,18 +115,29 @@ TEST(ItemScanTest, PartitionWalkPerDrawWalkAndPerItemScanAgree) {
     perDraw.carrier.itemOfDraw.reset();
     Form perItem = perDraw;
     perItem.carrier.carriedItems = nullptr;
+    // Scanned a block of draws at a time through occurrencesOf.
+    Form byBlocks = perItem;
+    byBlocks.carrier.occurrencesOf = [itemOf](std::size_t item, std::size_t from, std::size_t to,
+                                              std::vector<std::uint32_t>& draws) {
+        for (std::size_t t = from; t < to; ++t) {
+            if ((*itemOf)[t] == static_cast<std::int8_t>(item)) {
+                draws.push_back(static_cast<std::uint32_t>(t));
+            }
+        }
+    };
 
     for (long long window : {1LL, 2LL, 10LL, 100LL, 300LL, 1000LL, -1LL}) {
         for (std::size_t first : {0u, 1u}) {
-            for (Form* form : {&partition, &byClass, &perDraw, &perItem})
+            for (Form* form : {&partition, &byClass, &perDraw, &perItem, &byBlocks})
                 form->rules.firstScannedDraw = first;
             const auto a = ScanItems(partition, 400, window);
             const auto b = ScanItems(perDraw, 400, window);
             const auto c = ScanItems(perItem, 400, window);
             const auto d = ScanItems(byClass, 400, window);
+            const auto e = ScanItems(byBlocks, 400, window);
             for (std::size_t item = 0; item < 7; ++item) {
                 SCOPED_TRACE("N = " + std::to_string(window) + ", item " + std::to_string(item));
-                for (const auto* other : {&a, &b, &d}) {
+                for (const auto* other : {&a, &b, &d, &e}) {
                     EXPECT_EQ((*other)[item].omissionScore, c[item].omissionScore);
                     EXPECT_EQ((*other)[item].currentOmission, c[item].currentOmission);
                     EXPECT_EQ((*other)[item].occurred, c[item].occurred);
