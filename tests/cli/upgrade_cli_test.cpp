@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "net/upgrade.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/settings.h"
@@ -23,6 +24,10 @@ class CliUpgradeTest : public testing::Test {
         return RunCommand(HD_CLI_PATH, "--dir '" + dir_.string() + "' upgrade " + options);
     }
     std::string Site() const { return "--site " + site_.Address(); }
+    // A program file of the folder by its name, as the system names programs.
+    fs::path Program(const char* name) const {
+        return dir_ / (std::string(name) + std::string(kProgramSuffix));
+    }
 
     testing_support::ScratchFolder scratch_{"hd_cli_upgrade"};
     const fs::path dir_ = scratch_.path();
@@ -34,12 +39,12 @@ TEST_F(CliUpgradeTest, PlacesTheVerifiedFilesWithoutStarting) {
     site_.PublishPackages();
     const auto placed = Upgrade(Site() + " --no-start");
     EXPECT_EQ(placed.status, 0) << placed.out;
-    EXPECT_NE(placed.out.find("placed " + (dir_ / "hd15x5bak").string() + " (1.0.0.1)"),
+    EXPECT_NE(placed.out.find("placed " + Program("hd15x5bak").string() + " (1.0.0.1)"),
               std::string::npos)
         << placed.out;
     EXPECT_NE(placed.out.find("not started"), std::string::npos) << placed.out;
-    EXPECT_EQ(ReadFileBytes(dir_ / "hd15x5bak"), testing_support::kNewProgram);
-    EXPECT_EQ(ReadFileBytes(dir_ / "Update"), testing_support::kUpdaterProgram);
+    EXPECT_EQ(ReadFileBytes(Program("hd15x5bak")), testing_support::kNewProgram);
+    EXPECT_EQ(ReadFileBytes(Program("Update")), testing_support::kUpdaterProgram);
 }
 
 TEST_F(CliUpgradeTest, UpToDateRefusedOrUnreachable) {
@@ -47,7 +52,7 @@ TEST_F(CliUpgradeTest, UpToDateRefusedOrUnreachable) {
         const char* what;
         void (*publish)(testing_support::UpgradeSite& site);
         int status;
-        const char* says;
+        std::string says;
     };
     const Case cases[] = {
         {"same version", [](testing_support::UpgradeSite& site) { site.PublishVersion("1.0.0.0"); },
@@ -56,7 +61,7 @@ TEST_F(CliUpgradeTest, UpToDateRefusedOrUnreachable) {
          "对不起，不能接收到网络数据，请稍候再试！"},
         {"no program package",
          [](testing_support::UpgradeSite& site) { site.PublishVersion("1.0.0.1"); }, 1,
-         "新版程序 hd15x5bak 下载失败"},
+         "新版程序 hd15x5bak" + std::string(kProgramSuffix) + " 下载失败"},
         {"tampered package",
          [](testing_support::UpgradeSite& site) {
              site.PublishVersion("1.0.0.1");
@@ -70,8 +75,8 @@ TEST_F(CliUpgradeTest, UpToDateRefusedOrUnreachable) {
         const auto outcome = Upgrade("--site " + site.Address());
         EXPECT_EQ(outcome.status, c.status) << c.what << "\n" << outcome.out;
         EXPECT_NE(outcome.out.find(c.says), std::string::npos) << c.what << "\n" << outcome.out;
-        EXPECT_FALSE(fs::exists(dir_ / "hd15x5bak")) << c.what;
-        EXPECT_FALSE(fs::exists(dir_ / "Update")) << c.what;
+        EXPECT_FALSE(fs::exists(Program("hd15x5bak"))) << c.what;
+        EXPECT_FALSE(fs::exists(Program("Update"))) << c.what;
     }
 }
 
