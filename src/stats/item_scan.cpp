@@ -117,10 +117,7 @@ void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
 // blocks start small, as a frequent item is settled within a few draws, and grow.
 ItemStanding ScanItemByBlocks(const Form& form, std::size_t item, std::size_t drawCount,
                               long long window, std::vector<std::uint32_t>& found) {
-    ItemStanding standing;
-    const auto total = static_cast<std::int64_t>(drawCount);
-    standing.currentOmission = total;
-    long long seen = 0;
+    NewestFirstCount count(drawCount, window);
     const std::size_t first = std::min(form.rules.firstScannedDraw, drawCount);
     std::size_t block = 32;
     for (std::size_t to = drawCount; to > first; block = std::min<std::size_t>(block * 2, 4096)) {
@@ -128,20 +125,11 @@ ItemStanding ScanItemByBlocks(const Form& form, std::size_t item, std::size_t dr
         found.clear();
         form.carrier.occurrencesOf(item, from, to, found);
         for (auto draw = found.rbegin(); draw != found.rend(); ++draw) {
-            const auto after = total - 1 - static_cast<std::int64_t>(*draw);
-            if (++seen == 1) {
-                standing.occurred = true;
-                standing.currentOmission = after;
-            }
-            if (seen == window) {
-                standing.omissionScore = after - (window - 1);
-                return standing;
-            }
+            if (!count.Add(*draw)) return count.Standing();
         }
         to = from;
     }
-    standing.omissionScore = total - seen;
-    return standing;
+    return count.Standing();
 }
 
 }  // namespace

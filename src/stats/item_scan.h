@@ -21,31 +21,53 @@ struct ItemStanding {
     bool occurred = false;
 };
 
+// The count behind the scans of one item at a time: fed the draws that carry it, newest first, it
+// settles the item's standing at the N-th one. With fewer than N (always, when N <= 0) the
+// score is the number of draws that do not carry the item.
+class NewestFirstCount {
+  public:
+    NewestFirstCount(std::size_t drawCount, long long window)
+        : total_(static_cast<std::int64_t>(drawCount)), window_(window) {
+        standing_.currentOmission = total_;
+    }
+
+    // False once this draw, the N-th, has settled the standing: the rest need not be fed.
+    bool Add(std::size_t draw) {
+        const auto after = total_ - 1 - static_cast<std::int64_t>(draw);
+        if (++seen_ == 1) {
+            standing_.occurred = true;
+            standing_.currentOmission = after;
+        }
+        if (seen_ != window_) return true;
+        standing_.omissionScore = after - (window_ - 1);
+        settled_ = true;
+        return false;
+    }
+
+    ItemStanding Standing() const {
+        ItemStanding standing = standing_;
+        if (!settled_) standing.omissionScore = total_ - seen_;
+        return standing;
+    }
+
+  private:
+    std::int64_t total_;
+    long long window_;
+    long long seen_ = 0;
+    bool settled_ = false;
+    ItemStanding standing_;
+};
+
 // The scan of one item over draws drawCount-1 down to firstDraw, stopping at the N-th
-// occurrence. With fewer than N occurrences (always, when N <= 0) the score is the number of
-// draws that do not carry the item.
+// occurrence.
 template <class CarriesDraw>
 ItemStanding ScanItem(CarriesDraw&& carries, std::size_t drawCount, std::size_t firstDraw,
                       long long window) {
-    ItemStanding standing;
-    const auto total = static_cast<std::int64_t>(drawCount);
-    standing.currentOmission = total;
-    long long seen = 0;
+    NewestFirstCount count(drawCount, window);
     for (std::size_t t = drawCount; t-- > firstDraw;) {
-        if (!carries(t)) continue;
-        ++seen;
-        const auto after = total - 1 - static_cast<std::int64_t>(t);
-        if (seen == 1) {
-            standing.occurred = true;
-            standing.currentOmission = after;
-        }
-        if (seen == window) {
-            standing.omissionScore = after - (window - 1);
-            return standing;
-        }
+        if (carries(t) && !count.Add(t)) break;
     }
-    standing.omissionScore = total - seen;
-    return standing;
+    return count.Standing();
 }
 
 // Every item's standing handed to `visit` in item order, without a list of them; stops when
