@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "app/shutdown_signals.h"
+#include "store/platform.h"
 #include "store/program_folders.h"
 #include "ui/look.h"
 
@@ -28,6 +29,7 @@ QString Usage(const QCommandLineParser& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    hd::platform::KeepFreedMemoryForReuse();
     QApplication::setApplicationName(QStringLiteral("hd15x5"));
     QApplication::setApplicationVersion(QStringLiteral(HD_VERSION));
 

@@ -5,8 +5,10 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "store/platform.h"
 
 int main(int argc, char** argv) {
+    hd::platform::KeepFreedMemoryForReuse();
     try {
         hd::cli::PrepareConsole();
         return hd::cli::Main(hd::cli::CommandLineWords(argc, argv), std::cout, std::cerr);

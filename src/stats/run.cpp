@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <mutex>
-#include <numeric>
-#include <unordered_map>
 #include <utility>
 
 #include "stats/item_scan.h"
 #include "stats/parallel.h"
+#include "stats/run_pipeline.h"
 #include "store/ini.h"
 
 namespace hd {
-
-namespace {
-
-std::string FailureWarning(const std::string& what, std::string_view error) {
-    return what + "统计出错，本次未统计：" + std::string(error);
-}
-
-}  // namespace
 
 long long OmissionWindowFromText(std::string_view text) {
     return LeadingInteger(text);
@@ -74,87 +63,10 @@ std::optional<StatisticsRow> EvaluateForm(const Form& form, const RunContext& co
 
 FamilyRows EvaluateFamilies(std::vector<FamilyForms> families, const RunContext& context,
                             const RunProgress& progress) {
-    std::vector<Form*> forms;
-    for (auto& family : families) {
-        for (auto& form : family.forms) forms.push_back(&form);
-    }
-
-    // The largest forms start first so that no thread is left with a big one at the end. The
-    // order of work changes nothing in the result: every form has its own slot.
-    std::vector<std::size_t> workOrder(forms.size());
-    std::iota(workOrder.begin(), workOrder.end(), std::size_t{0});
-    std::stable_sort(workOrder.begin(), workOrder.end(), [&](std::size_t a, std::size_t b) {
-        return forms[a]->itemCount > forms[b]->itemCount;
-    });
-
-    std::vector<std::optional<StatisticsRow>> outcomes(forms.size());
-    std::vector<std::string> failures(forms.size());
-    std::mutex progressLock;
-    std::size_t done = 0;
-    // A row whose legend repeats an earlier row of the same pass (in run order) gets no row. It
-    // is dropped as soon as both are known, so that the legends of the rows that go (megabytes
-    // of them) are not all held to the end: per pass and legend, the earliest form so far.
-    std::map<std::string, std::unordered_map<std::string_view, std::size_t>> earliestOfPass;
-    std::mutex passLock;
-    auto checkLegendPass = [&](std::size_t i) {
-        const std::string& pass = forms[i]->rules.legendPass;
-        if (!outcomes[i] || pass.empty()) return;
-        std::lock_guard lock(passLock);
-        auto& earliest = earliestOfPass[pass];
-        const auto found = earliest.find(outcomes[i]->legend);
-        if (found == earliest.end()) {
-            earliest.emplace(outcomes[i]->legend, i);
-        } else if (found->second < i) {
-            outcomes[i].reset();
-        } else {
-            const std::size_t later = found->second;
-            earliest.erase(found);  // its key is the legend about to go
-            outcomes[later].reset();
-            earliest.emplace(outcomes[i]->legend, i);
-        }
-    };
-    ParallelFor(forms.size(), context.threads, [&](std::size_t next) {
-        const auto i = workOrder[next];
-        // A form that fails is skipped and named in a warning; the run goes on with the next.
-        try {
-            outcomes[i] = EvaluateForm(*forms[i], context);
-        } catch (const std::exception& error) {
-            outcomes[i].reset();
-            failures[i] = FailureWarning("形态“" + forms[i]->name + "”", error.what());
-        }
-        checkLegendPass(i);
-        // The form is done with: its item lists and tables go now, so that the memory they
-        // held serves the legends of the forms still to come instead of new pages.
-        *forms[i] = Form{};
-        if (progress) {
-            std::lock_guard lock(progressLock);
-            progress(++done, forms.size());
-        }
-    });
-
-    FamilyRows result;
-    for (auto& failure : failures) {
-        if (!failure.empty()) result.warnings.push_back(std::move(failure));
-    }
-    auto& rows = result.rows;
-    std::size_t first = 0;
-    for (const auto& family : families) {
-        // Moved, not copied: a row's legend can run to thousands of characters.
-        std::vector<std::optional<StatisticsRow>> own(
-            std::make_move_iterator(outcomes.begin() + static_cast<std::ptrdiff_t>(first)),
-            std::make_move_iterator(outcomes.begin() +
-                                    static_cast<std::ptrdiff_t>(first + family.forms.size())));
-        first += family.forms.size();
-        if (family.afterRows) {
-            auto warning = family.afterRows(own);
-            if (!warning.empty()) result.warnings.push_back(std::move(warning));
-        }
-        for (auto& row : own) {
-            if (row) rows.push_back(std::move(*row));
-        }
-    }
-    for (std::size_t r = 0; r < rows.size(); ++r) rows[r].orderKey = OrderKey(r + 1, rows.size());
-    return result;
+    std::vector<FamilySlot> slots(families.size());
+    for (std::size_t f = 0; f < families.size(); ++f) slots[f].family = std::move(families[f]);
+    RunFamilySlots(slots, context, progress);
+    return CollectRows(slots);
 }
 
 BuiltSteps BuildSteps(std::span<const RunStep> steps, const RunContext& context) {
@@ -186,14 +98,17 @@ RunResult RunSteps(std::span<const RunStep> steps, const RunContext& context,
     RunResult result;
     result.refusal = RunRefusal(context.history, context.window);
     if (result.refusal) return result;
-    BuiltSteps built = BuildSteps(steps, context);
+    std::vector<FamilySlot> slots(steps.size());
+    for (std::size_t f = 0; f < steps.size(); ++f) slots[f].step = &steps[f];
+    RunFamilySlots(slots, context, progress);
     result.warnings = context.warnings;
     // A family that cannot build its forms is skipped like a failed form, and named.
-    for (const auto& failure : built.failures) {
-        result.warnings.push_back(
-            FailureWarning("“" + std::string(failure.title) + "”", failure.error));
+    for (const auto& slot : slots) {
+        if (!slot.family)
+            result.warnings.push_back(
+                FailureWarning("“" + std::string(slot.step->title) + "”", slot.buildError));
     }
-    auto evaluated = EvaluateFamilies(std::move(built.families), context, progress);
+    auto evaluated = CollectRows(slots);
     result.rows = std::move(evaluated.rows);
     for (auto& warning : evaluated.warnings) result.warnings.push_back(std::move(warning));
     return result;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stats/star_text.h"
 #include "store/file_names.h"
 
 namespace hd {
@@ -17,9 +18,10 @@ constexpr std::size_t kMinSummaryLines = 3;
 // never held in memory a second time.
 constexpr std::size_t kWriteBuffer = 256 << 10;
 
-// The summary file's bytes, megabytes of digits and stars: ASCII passes as it is (GBK keeps
-// it), "★" by its known bytes, and each distinct run of other characters is converted once.
-// GBK never takes more bytes than UTF-8 for a character, so a field fits in its own length.
+// The summary file's bytes, megabytes of digits and stars: text of ASCII and stars alone (the
+// legends, the figures) goes through StarTextToGbk, and in other text each distinct run of
+// non-ASCII characters is converted once. GBK never takes more bytes than UTF-8 for a
+// character, so a field fits in its own length.
 class SummaryWriter {
   public:
     explicit SummaryWriter(const ByteSink& sink) : sink_(sink), buffer_(kWriteBuffer) {}
@@ -45,21 +47,22 @@ class SummaryWriter {
     }
 
     bool Put(std::string_view text) {
-        if (buffer_.size() - used_ < text.size()) {
+        const std::size_t room = text.size() + kStarTextSlack;
+        if (buffer_.size() - used_ < room) {
             if (!Flush()) return false;
-            if (buffer_.size() < text.size()) buffer_.resize(text.size());
+            if (buffer_.size() < room) buffer_.resize(room);
         }
         char* out = buffer_.data() + used_;
+        // Legends, figures and most names: no conversion call.
+        if (const auto length = StarTextToGbk(text, out)) {
+            used_ += *length;
+            return true;
+        }
         const char* in = text.data();
         const char* const end = in + text.size();
         while (in != end) {
             if (static_cast<unsigned char>(*in) < 0x80) {
                 *out++ = *in++;
-            } else if (std::string_view(in, static_cast<std::size_t>(end - in))
-                           .starts_with(kStar)) {
-                // By hand: a copy call per star costs more than the star.
-                for (const char c : star_) *out++ = c;
-                in += kStar.size();
             } else {
                 const char* runEnd = in;
                 while (runEnd != end && static_cast<unsigned char>(*runEnd) >= 0x80) ++runEnd;
@@ -87,11 +90,9 @@ class SummaryWriter {
         return &found->second;
     }
 
-    static constexpr std::string_view kStar = "★";
     const ByteSink& sink_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    const std::string star_ = Utf8ToGbk(kStar).value_or(std::string());
     std::unordered_map<std::string, std::string> converted_;
     bool unstorable_ = false;
 };

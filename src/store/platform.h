@@ -58,6 +58,11 @@ bool ProcessIsGone(long long pid);
 long long ParentProcessId();
 // The running program file; empty when the system does not say.
 std::filesystem::path RunningProgram();
+// Asks the memory allocator to keep what is freed for the next allocations instead of giving
+// it back to the system at once: a statistics run takes and frees tens of megabytes in large
+// blocks, and every page given back costs a page fault when it is taken again. Call first
+// thing in main.
+void KeepFreedMemoryForReuse();
 // The words after the program's name on its command line, in UTF-8 (Windows hands `argv` over
 // in the ANSI code page, where a Chinese name loses its characters).
 std::vector<std::string> CommandLineWords(int argc, char** argv);

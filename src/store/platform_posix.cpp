@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,15 @@ std::filesystem::path RunningProgram() {
     std::error_code error;
     auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : program;
+}
+
+void KeepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+    // Blocks up to 64 MB come from the heap (not a mapping of their own, unmapped when freed),
+    // and up to 128 MB free at the heap's top stay with the process.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
 }
 
 std::vector<std::string> CommandLineWords(int argc, char** argv) {

@@ -154,6 +154,8 @@ bool ProcessIsGone(long long pid) {
     return ended;
 }
 
+void KeepFreedMemoryForReuse() {}  // the Windows heap has no such setting to ask for
+
 long long ParentProcessId() {
     const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "stats/parallel.h"
 #include "stats_test_support.h"
@@ -27,6 +30,14 @@ FamilyForms StepB(const RunContext&) {
 }
 FamilyForms BrokenStep(const RunContext&) {
     throw std::runtime_error("no table");
+}
+// Twenty forms, built slowly: the other steps' forms are evaluated meanwhile.
+FamilyForms SlowStep(const RunContext&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    FamilyForms family;
+    for (int i = 0; i < 20; ++i)
+        family.forms.push_back(HandForm("S" + std::to_string(i), {{"s", 1, {2}}}));
+    return family;
 }
 
 std::optional<StatisticsRow> Evaluate(const Form& form, std::size_t draws, long long window) {
@@ -248,6 +259,43 @@ TEST(RunTest, AStepThatCannotBuildItsFormsIsLeftOutAndNamed) {
     EXPECT_NE(result.warnings[1].find("no table"), std::string::npos);
     EXPECT_EQ(lastDone, 2u);
     EXPECT_EQ(lastTotal, 2u);
+}
+
+// Families are built while the forms of those built already are evaluated; the progress is
+// told from the moment the number of forms is known, counting the forms done before it, and a
+// progress callback that throws (the window's Cancel) stops the run.
+TEST(RunTest, ProgressCountsEveryFormOnceTheFamiliesAreBuilt) {
+    const auto history = test::PlainHistory(6);
+    const RunStep steps[] = {{"甲", StepA}, {"慢", SlowStep}, {"丙", StepB}};
+    for (unsigned threads : {1u, 2u}) {
+        RunContext context{history};
+        context.threads = threads;
+        std::vector<std::size_t> done;
+        std::vector<std::size_t> totals;
+        const auto result = RunSteps(steps, context, [&](std::size_t formsDone, std::size_t total) {
+            done.push_back(formsDone);
+            totals.push_back(total);
+        });
+        EXPECT_EQ(result.rows.size(), 22u) << threads;
+        ASSERT_FALSE(done.empty()) << threads;
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+        EXPECT_EQ(std::adjacent_find(done.begin(), done.end()), done.end()) << "told twice";
+        EXPECT_EQ(done.back(), 22u) << threads;
+        EXPECT_EQ(std::count(totals.begin(), totals.end(), 22u),
+                  static_cast<std::ptrdiff_t>(totals.size()));
+        if (threads == 2) {
+            EXPECT_GT(done.front(), 1u) << "forms done while a family was built";
+        }
+
+        std::size_t calls = 0;
+        EXPECT_THROW(RunSteps(steps, context,
+                              [&](std::size_t, std::size_t) {
+                                  ++calls;
+                                  throw std::runtime_error("cancelled");
+                              }),
+                     std::runtime_error);
+        EXPECT_EQ(calls, 1u) << threads;
+    }
 }
 
 }  // namespace
