@@ -335,8 +335,47 @@ class CandidatesOnDemand {
     mutable std::optional<BankerDragCandidates> made_;
 };
 
+// The draws of every banker set: one table per number of bankers, made when a form first needs
+// it and shared by the forms with as many bankers.
+class DrawsOfBankersOnDemand {
+  public:
+    explicit DrawsOfBankersOnDemand(DrawMasks draws) : draws_(std::move(draws)) {}
+    const BankerDragCandidates::DrawsByBanker& For(const BankerDragCandidates& candidates,
+                                                   int bankers) const {
+        const auto at = static_cast<std::size_t>(bankers);
+        std::call_once(once_.at(at),
+                       [&] { made_[at].emplace(candidates.DrawsOfBankerSets(*draws_)); });
+        return *made_[at];
+    }
+
+  private:
+    DrawMasks draws_;
+    mutable std::array<std::once_flag, kBallsPerDraw + 1> once_;
+    mutable std::array<std::optional<BankerDragCandidates::DrawsByBanker>, kBallsPerDraw + 1> made_;
+};
+
+// The run's walk banker set by banker set: each set's candidates over the draws that hold it.
+std::shared_ptr<const ItemGroups> BankerGroups(
+    BankerDragForm shape, DrawMasks draws, std::shared_ptr<const CandidatesOnDemand> candidates,
+    std::shared_ptr<const DrawsOfBankersOnDemand> byBankers) {
+    auto groups = std::make_shared<ItemGroups>();
+    groups->groups = static_cast<std::size_t>(Binomial(kMaxNumber, shape.bankers));
+    groups->itemsPerGroup =
+        static_cast<std::size_t>(Binomial(kMaxNumber - shape.bankers, shape.drags));
+    groups->drawsOf = [shape, candidates, byBankers](std::size_t group) {
+        const auto& table = byBankers->For(**candidates, shape.bankers);
+        const std::uint32_t* first = table.draws.data() + table.starts[group];
+        return std::span<const std::uint32_t>(first, table.starts[group + 1] - table.starts[group]);
+    };
+    groups->carriedRanks = [candidates, draws](std::size_t group, std::size_t draw) {
+        return (*candidates)->DragRanksCarriedBy(group, (*draws)[draw]);
+    };
+    return groups;
+}
+
 Form BankerDragFormOf(BankerDragForm shape, DrawMasks draws,
-                      std::shared_ptr<const CandidatesOnDemand> candidates) {
+                      std::shared_ptr<const CandidatesOnDemand> candidates,
+                      std::shared_ptr<const DrawsOfBankersOnDemand> byBankers) {
     Form form;
     form.name = shape.Name();
     form.itemCount = static_cast<std::size_t>(CandidateCount(shape));
@@ -350,6 +389,7 @@ Form BankerDragFormOf(BankerDragForm shape, DrawMasks draws,
                                                     std::vector<std::uint32_t>& items) {
         (*candidates)->CarriedBy((*draws)[draw], items);
     };
+    form.carrier.itemGroups = BankerGroups(shape, draws, candidates, std::move(byBankers));
     form.rules = SetSearchRules();
     return form;
 }
@@ -369,9 +409,10 @@ FamilyForms BankerDragRunForms(const RunContext& context) {
     const auto prefixDigests =
         cacheOn ? std::make_shared<const std::vector<std::uint64_t>>(PrefixDigests(context.history))
                 : nullptr;
+    const auto byBankers = std::make_shared<const DrawsOfBankersOnDemand>(draws);
     for (const BankerDragForm& shape : shapes) {
-        Form form =
-            BankerDragFormOf(shape, draws, std::make_shared<const CandidatesOnDemand>(shape));
+        Form form = BankerDragFormOf(shape, draws,
+                                     std::make_shared<const CandidatesOnDemand>(shape), byBankers);
         if (cacheFits) {
             const auto found = cache->values.find(shape.Name());
             if (found != cache->values.end()) {
@@ -411,7 +452,8 @@ std::optional<Form> BankerDragDetailForm(const RunContext& context, std::string_
     if (!shape) return std::nullopt;
     const DrawMasks draws = MasksOf(context.history);
     auto candidates = std::make_shared<const CandidatesOnDemand>(*shape);
-    Form form = BankerDragFormOf(*shape, draws, candidates);
+    Form form = BankerDragFormOf(*shape, draws, candidates,
+                                 std::make_shared<const DrawsOfBankersOnDemand>(draws));
     // The listing takes the occurrences a block of candidates at a time, from the draws of
     // their banker sets: 胆3拖6 alone has tens of millions.
     auto byBanker = std::make_shared<const BankerDragCandidates::DrawsByBanker>(

@@ -57,6 +57,15 @@ class BankerDragCandidates {
     BankerDragItem Item(std::size_t index) const;
     // Appends the index of every candidate a draw carries.
     void CarriedBy(NumberMask drawn, std::vector<std::uint32_t>& items) const;
+    // The drag ranks, ascending, of the candidates of banker set `bankerRank` that a draw of
+    // five numbers holding it carries.
+    std::span<const std::uint16_t> DragRanksCarriedBy(std::size_t bankerRank,
+                                                      NumberMask drawn) const {
+        if (choicesPerRest_ == 0) return {};
+        return {DragRanksCarried(drawn, bankerSets_[bankerRank]), choicesPerRest_};
+    }
+    std::size_t bankerSetCount() const { return bankerSets_.size(); }
+    std::size_t dragsPerBanker() const { return dragsPerBanker_; }
 
     // The draws (of five numbers) that hold each banker set, ascending: the only draws that
     // can carry its candidates.

@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,19 @@ struct RunContext {
     // Worker threads for the run and the detail view; 0 = one per core. The output never
     // depends on it.
     unsigned threads = 0;
+};
+
+// Items in groups that only some draws can carry, for forms of hundreds of thousands of items:
+// group g holds the items [g * itemsPerGroup, (g + 1) * itemsPerGroup). 胆拖: the candidates of
+// one banker set, carried only by the draws that hold it.
+struct ItemGroups {
+    std::size_t groups = 0;
+    std::size_t itemsPerGroup = 0;
+    // The draws that can carry items of group g, ascending. Valid while the form lives.
+    std::function<std::span<const std::uint32_t>(std::size_t group)> drawsOf;
+    // The items of group g that draw t carries, as ranks within the group (0 .. itemsPerGroup),
+    // no repeats; t is one of drawsOf(g). Valid while the form lives.
+    std::function<std::span<const std::uint16_t>(std::size_t group, std::size_t draw)> carriedRanks;
 };
 
 // Which draws carry which item. Draw indices are 0-based, oldest first.
@@ -96,6 +110,10 @@ struct Carrier {
     // sets these and carries, carriedItems.
     std::shared_ptr<const std::vector<std::uint8_t>> classOfDraw;
     std::shared_ptr<const std::array<std::int8_t, 256>> itemOfClass;
+    // Optional, with carriedItems: the run walks one group's draws at a time, newest first,
+    // with counts that stay in the processor's cache, and leaves a group as soon as all its
+    // items are settled.
+    std::shared_ptr<const ItemGroups> itemGroups;
 };
 inline constexpr std::size_t kMaxPartitionItems = 127;
 

@@ -48,6 +48,60 @@ std::vector<ItemStanding> ScanPartition(const Form& form, std::size_t drawCount,
     return standings;
 }
 
+// The counts of a walk over the draws newest first, one per item, stopping at the cap (N), with
+// the draws after the newest and after the N-th newest occurrence. Kept from form to form on
+// each thread: the largest forms would otherwise fault in megabytes of fresh pages every time.
+template <class Count>
+struct WalkCounts {
+    std::vector<Count> seen;
+    std::vector<std::uint32_t> firstAfter;  // read only once seen
+    std::vector<std::uint32_t> lastAfter;   // read only once seen N times
+
+    static WalkCounts& OfThisThread(std::size_t items) {
+        thread_local WalkCounts counts;
+        counts.seen.assign(items, 0);
+        counts.firstAfter.resize(items);
+        counts.lastAfter.resize(items);
+        return counts;
+    }
+};
+
+// The hot loop's view of the counts, through plain pointers: a store through a one-byte count
+// may alias anything, so the compiler would reload every vector's buffer at each item.
+template <class Count>
+struct CountsInPlace {
+    Count* counts;
+    std::uint32_t* firsts;
+    std::uint32_t* lasts;
+    std::uint32_t cap;
+
+    CountsInPlace(WalkCounts<Count>& walk, std::uint32_t cap)
+        : counts(walk.seen.data()),
+          firsts(walk.firstAfter.data()),
+          lasts(walk.lastAfter.data()),
+          cap(cap) {}
+
+    // An occurrence `after` draws before the newest; true when it settles the item.
+    bool Add(std::size_t item, std::uint32_t after) const {
+        Count& count = counts[item];
+        if (count >= cap) return false;
+        if (count++ == 0) firsts[item] = after;
+        if (count != cap) return false;
+        lasts[item] = after;
+        return true;
+    }
+
+    ItemStanding Standing(std::size_t item, std::int64_t total, long long window) const {
+        ItemStanding standing;
+        standing.occurred = counts[item] > 0;
+        standing.currentOmission = standing.occurred ? firsts[item] : total;
+        standing.omissionScore = counts[item] == cap
+                                     ? lasts[item] - (window - 1)
+                                     : total - static_cast<std::int64_t>(counts[item]);
+        return standing;
+    }
+};
+
 // The walk over the draws for all items at once. The count of every item is touched for every
 // draw that carries it, so counts are kept apart from the rest and as small as N allows: for
 // the usual N a form of 400,000 items keeps its counts in a few hundred kilobytes of cache.
@@ -55,45 +109,44 @@ template <class Count>
 void VisitByDraw(const Form& form, std::size_t drawCount, long long window, std::uint32_t cap,
                  const StandingVisitor& visit) {
     const auto total = static_cast<std::int64_t>(drawCount);
-    // Kept from form to form on each thread: the largest forms would otherwise fault in
-    // megabytes of fresh pages every time.
-    thread_local std::vector<Count> seen;
-    thread_local std::vector<std::uint32_t> firstAfter;  // draws after the newest occurrence
-    thread_local std::vector<std::uint32_t> lastAfter;   // after the N-th newest one
-    seen.assign(form.itemCount, 0);
-    // Read only once written: firstAfter when seen, lastAfter when seen N times.
-    firstAfter.resize(form.itemCount);
-    lastAfter.resize(form.itemCount);
+    const CountsInPlace<Count> counts(WalkCounts<Count>::OfThisThread(form.itemCount), cap);
     std::size_t settledCount = 0;
     std::vector<std::uint32_t> carried;
-    // Plain pointers for the inner loop: a store through a one-byte count may alias anything, so
-    // the compiler would reload every vector's buffer (thread-local ones too) at each item.
-    Count* const counts = seen.data();
-    std::uint32_t* const firsts = firstAfter.data();
-    std::uint32_t* const lasts = lastAfter.data();
     for (std::size_t t = drawCount; t-- > form.rules.firstScannedDraw;) {
         if (settledCount == form.itemCount) break;
         carried.clear();
         form.carrier.carriedItems(t, carried);
         const auto after = static_cast<std::uint32_t>(drawCount - 1 - t);
-        const std::uint32_t* const end = carried.data() + carried.size();
-        for (const std::uint32_t* item = carried.data(); item != end; ++item) {
-            Count& count = counts[*item];
-            if (count >= cap) continue;
-            if (count++ == 0) firsts[*item] = after;
-            if (count == cap) {
-                lasts[*item] = after;
-                ++settledCount;
-            }
-        }
+        for (const std::uint32_t item : carried) settledCount += counts.Add(item, after);
     }
     for (std::size_t item = 0; item < form.itemCount; ++item) {
-        ItemStanding standing;
-        standing.occurred = seen[item] > 0;
-        standing.currentOmission = standing.occurred ? firstAfter[item] : total;
-        standing.omissionScore = seen[item] == cap ? lastAfter[item] - (window - 1)
-                                                   : total - static_cast<std::int64_t>(seen[item]);
-        if (!visit(item, standing)) return;
+        if (!visit(item, counts.Standing(item, total, window))) return;
+    }
+}
+
+// The walk group by group (see ItemGroups): the counts of one group's items over the draws of
+// that group alone, which stay in the processor's cache.
+template <class Count>
+void VisitByGroup(const Form& form, std::size_t drawCount, long long window, std::uint32_t cap,
+                  const StandingVisitor& visit) {
+    const ItemGroups& groups = *form.carrier.itemGroups;
+    const auto total = static_cast<std::int64_t>(drawCount);
+    const std::size_t size = groups.itemsPerGroup;
+    WalkCounts<Count>& walk = WalkCounts<Count>::OfThisThread(size);
+    const CountsInPlace<Count> counts(walk, cap);
+    for (std::size_t group = 0; group < groups.groups; ++group) {
+        std::fill(walk.seen.begin(), walk.seen.end(), Count{0});
+        std::size_t settledCount = 0;
+        const auto draws = groups.drawsOf(group);
+        for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw) {
+            if (settledCount == size || *draw < form.rules.firstScannedDraw) break;
+            const auto after = static_cast<std::uint32_t>(drawCount - 1 - *draw);
+            for (const std::uint16_t rank : groups.carriedRanks(group, *draw))
+                settledCount += counts.Add(rank, after);
+        }
+        for (std::size_t rank = 0; rank < size; ++rank) {
+            if (!visit(group * size + rank, counts.Standing(rank, total, window))) return;
+        }
     }
 }
 
@@ -102,13 +155,15 @@ void VisitByDraw(const Form& form, std::size_t drawCount, long long window,
     // Counts stop at N. An N beyond the draws is never reached, and with N <= 0 every omission
     // counts: then counts never stop (the cap is out of reach).
     const bool reachable = window >= 1 && static_cast<std::uint64_t>(window) <= drawCount;
+    const bool grouped = form.carrier.itemGroups != nullptr;
     if (reachable && window <= UINT8_MAX) {
-        VisitByDraw<std::uint8_t>(form, drawCount, window, static_cast<std::uint32_t>(window),
-                                  visit);
+        const auto cap = static_cast<std::uint32_t>(window);
+        if (grouped) return VisitByGroup<std::uint8_t>(form, drawCount, window, cap, visit);
+        VisitByDraw<std::uint8_t>(form, drawCount, window, cap, visit);
     } else {
-        VisitByDraw<std::uint32_t>(form, drawCount, window,
-                                   reachable ? static_cast<std::uint32_t>(window) : UINT32_MAX,
-                                   visit);
+        const auto cap = reachable ? static_cast<std::uint32_t>(window) : UINT32_MAX;
+        if (grouped) return VisitByGroup<std::uint32_t>(form, drawCount, window, cap, visit);
+        VisitByDraw<std::uint32_t>(form, drawCount, window, cap, visit);
     }
 }
 

@@ -21,6 +21,21 @@ namespace {
 // A form's place in the run: family, then form. Earlier places come first in the run order.
 using FormPlace = std::pair<std::size_t, std::size_t>;
 
+// Legends of a pass told apart by their length and three stretches of their text: hashing all
+// of each (kilobytes, thousands of them) cost more than the rare equal samples, which the
+// comparison of the whole texts then settles.
+struct LegendSampleHash {
+    std::size_t operator()(std::string_view legend) const {
+        constexpr std::size_t kPiece = 32;
+        const std::hash<std::string_view> hash;
+        if (legend.size() <= 3 * kPiece) return hash(legend);
+        std::size_t sample = hash(legend.substr(0, kPiece));
+        sample = sample * 31 + hash(legend.substr(legend.size() / 2, kPiece));
+        sample = sample * 31 + hash(legend.substr(legend.size() - kPiece));
+        return sample ^ legend.size();
+    }
+};
+
 // Builds the families and evaluates their forms on a few threads. A family's forms join the
 // work as soon as it is built, so no thread waits for the slowest family before it can go on;
 // of the forms at hand the largest is taken first, so that no thread is left with a big one at
@@ -214,7 +229,8 @@ class RunPipeline {
     bool progressStopped_ = false;
 
     std::mutex passLock_;
-    std::map<std::string, std::unordered_map<std::string_view, FormPlace>> earliestOfPass_;
+    std::map<std::string, std::unordered_map<std::string_view, FormPlace, LegendSampleHash>>
+        earliestOfPass_;
 };
 
 }  // namespace
@@ -227,6 +243,13 @@ FamilyRows CollectRows(std::vector<FamilySlot>& slots) {
         }
     }
     auto& rows = result.rows;
+    std::size_t rowCount = 0;
+    for (const auto& slot : slots) {
+        rowCount += static_cast<std::size_t>(
+            std::count_if(slot.outcomes.begin(), slot.outcomes.end(),
+                          [](const auto& row) { return row.has_value(); }));
+    }
+    rows.reserve(rowCount);
     for (auto& slot : slots) {
         if (!slot.family) continue;
         if (slot.family->afterRows) {

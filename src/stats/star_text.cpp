@@ -121,8 +121,13 @@ __attribute__((target("ssse3"))) std::size_t PutKept(const DropPatterns& pattern
     return length + patterns.kept[dropped];
 }
 
-__attribute__((target("ssse3"))) std::size_t WriteSsse3(std::string_view text, const GbkStar& star,
-                                                        char* out) {
+// Checks and converts in one pass, sixteen bytes at a time; the last bytes go through a
+// zero-padded block whose padding counts as dropped. A byte's kind is a bit in a 16-bit mask per
+// block: every middle must follow a lead and every last a middle (across blocks too), and no
+// other byte may be non-ASCII. nullopt when the text has anything else.
+__attribute__((target("ssse3"))) std::optional<std::size_t> WriteSsse3(std::string_view text,
+                                                                       const GbkStar& star,
+                                                                       char* out) {
     const DropPatterns& patterns = Patterns();
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
@@ -132,19 +137,42 @@ __attribute__((target("ssse3"))) std::size_t WriteSsse3(std::string_view text, c
     const __m128i gbkFirst = _mm_set1_epi8(star.bytes[0]);
     const __m128i gbkSecond = _mm_set1_epi8(star.bytes[1]);
     std::size_t length = 0;
-    std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    unsigned wrong = 0;
+    unsigned leadBefore = 0;    // the previous block ended with a lead
+    unsigned middleBefore = 0;  // with a middle
+    for (std::size_t i = 0; i < size; i += 16) {
+        __m128i bytes;
+        unsigned padding = 0;
+        if (i + 16 <= size) {
+            bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        } else {
+            alignas(16) unsigned char tail[16] = {};
+            std::memcpy(tail, in + i, size - i);
+            bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+            padding = 0xFFFFu & ~((1u << (size - i)) - 1u);
+        }
         const __m128i isLead = _mm_cmpeq_epi8(bytes, lead);
         const __m128i isMiddle = _mm_cmpeq_epi8(bytes, middle);
-        const auto dropped = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, last)));
+        const auto leads = static_cast<unsigned>(_mm_movemask_epi8(isLead));
+        const auto middles = static_cast<unsigned>(_mm_movemask_epi8(isMiddle));
+        const auto lasts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, last)));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        wrong |= high ^ (leads | middles | lasts);
+        wrong |= (((leads << 1) | leadBefore) & 0xFFFFu) ^ middles;
+        wrong |= (((middles << 1) | middleBefore) & 0xFFFFu) ^ lasts;
+        leadBefore = leads >> 15;
+        middleBefore = middles >> 15;
         bytes = _mm_or_si128(
             _mm_andnot_si128(_mm_or_si128(isLead, isMiddle), bytes),
             _mm_or_si128(_mm_and_si128(isLead, gbkFirst), _mm_and_si128(isMiddle, gbkSecond)));
+        const unsigned dropped = lasts | padding;
         length = PutKept(patterns, bytes, dropped & 0xFFu, out, length);
         length = PutKept(patterns, _mm_srli_si128(bytes, 8), dropped >> 8, out, length);
     }
-    return length + WritePlain(text.substr(i), star.steps, out + length);
+    // A star cut short by the end of the text (a padded block shows it by itself).
+    wrong |= leadBefore | middleBefore;
+    if (wrong) return std::nullopt;
+    return length;
 }
 
 bool HasSsse3() {
@@ -165,7 +193,7 @@ std::optional<std::size_t> StarTextToGbk(std::string_view text, char* out) {
 #ifdef HD_STAR_TEXT_SSSE3
     if (HasSsse3()) {
         const auto& star = Star();
-        if (!star || !OnlyStars(text)) return std::nullopt;
+        if (!star) return std::nullopt;
         return WriteSsse3(text, *star, out);
     }
 #endif

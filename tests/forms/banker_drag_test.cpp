@@ -183,6 +183,51 @@ TEST(BankerDragForms, TheListingIsTheScanOfEveryCandidate) {
     }
 }
 
+// The run walks the candidates banker set by banker set, each over the draws that hold it; the
+// standings are those of the walk over every draw (and of the item-by-item scan, for the forms
+// of fewer candidates), for every form, windows within and beyond the draws, all omissions, and
+// a first scanned draw.
+TEST(BankerDragForms, TheWalkByBankerSetGivesTheStandingsOfTheOtherScans) {
+    const History history = GenerateHistory(80, 5);
+    RunContext context{history};
+    const FamilyForms family = BankerDragRunForms(context);
+    // The first item whose standings differ; the item count when none does.
+    auto firstDifference = [](const std::vector<ItemStanding>& a,
+                              const std::vector<ItemStanding>& b) {
+        std::size_t item = 0;
+        while (item < std::min(a.size(), b.size()) &&
+               a[item].omissionScore == b[item].omissionScore &&
+               a[item].currentOmission == b[item].currentOmission &&
+               a[item].occurred == b[item].occurred)
+            ++item;
+        return a.size() == b.size() ? item : std::min(a.size(), b.size());
+    };
+    for (const Form& form : family.forms) {
+        ASSERT_TRUE(form.carrier.itemGroups) << form.name;
+        for (const std::size_t firstScanned : {std::size_t{0}, std::size_t{30}}) {
+            Form grouped = form;
+            grouped.rules.firstScannedDraw = firstScanned;
+            Form byDraw = grouped;
+            byDraw.carrier.itemGroups = nullptr;
+            Form byItem = byDraw;
+            byItem.carrier.carriedItems = nullptr;
+            for (const long long window : {1LL, 3LL, 0LL, 100LL}) {
+                const auto draws = history.size();
+                const auto walked = ScanItems(grouped, draws, window);
+                const auto expected = ScanItems(byDraw, draws, window);
+                EXPECT_EQ(firstDifference(walked, expected), form.itemCount)
+                    << form.name << " N=" << window << " from " << firstScanned;
+                // The item-by-item scan where it takes no long: forms of fewer candidates.
+                if (form.itemCount <= 5000) {
+                    EXPECT_EQ(firstDifference(ScanItems(byItem, draws, window), expected),
+                              form.itemCount)
+                        << form.name << " N=" << window << " from " << firstScanned;
+                }
+            }
+        }
+    }
+}
+
 // ---- the cache ------------------------------------------------------------------------------
 
 // Draw masks for a history of `count` draws none of which holds 15 (so 胆1拖6 "01 -02..07 "

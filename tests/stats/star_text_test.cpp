@@ -77,6 +77,14 @@ TEST(StarTextTest, OtherTextIsRefused) {
             EXPECT_FALSE(Converted(text, true)) << text;
         }
     }
+    // A star cut short by the end, at every place in a block and at a block's last byte.
+    for (std::size_t digits = 0; digits < 40; ++digits) {
+        for (const std::string& cut : {lead, lead + middle}) {
+            const std::string text = std::string(digits, '7') + cut;
+            EXPECT_FALSE(Converted(text, false)) << text.size();
+            EXPECT_FALSE(Converted(text, true)) << text.size();
+        }
+    }
 }
 
 }  // namespace
