@@ -75,7 +75,7 @@ struct ItemGroups {
     // The draws that can carry items of group g, ascending. Valid while the form lives.
     std::function<std::span<const std::uint32_t>(std::size_t group)> drawsOf;
     // The items of group g that draw t carries, as ranks within the group (0 .. itemsPerGroup),
-    // no repeats; t is one of drawsOf(g). Valid while the form lives.
+    // ascending; t is one of drawsOf(g). Valid while the form lives.
     std::function<std::span<const std::uint16_t>(std::size_t group, std::size_t draw)> carriedRanks;
 };
 

@@ -262,6 +262,18 @@ void AppendOccurrences(const Form& form, std::size_t item, std::size_t drawCount
         form.carrier.occurrencesOf(item, from, drawCount, draws);
         return;
     }
+    if (form.carrier.itemGroups) {
+        // Only the draws of the item's group can carry it.
+        const ItemGroups& groups = *form.carrier.itemGroups;
+        const std::size_t group = item / groups.itemsPerGroup;
+        const auto rank = static_cast<std::uint16_t>(item % groups.itemsPerGroup);
+        for (const std::uint32_t t : groups.drawsOf(group)) {
+            if (t < from || t >= drawCount) continue;
+            const auto ranks = groups.carriedRanks(group, t);
+            if (std::binary_search(ranks.begin(), ranks.end(), rank)) draws.push_back(t);
+        }
+        return;
+    }
     for (std::size_t t = from; t < drawCount; ++t) {
         if (form.carrier.carries(item, t)) draws.push_back(static_cast<std::uint32_t>(t));
     }

@@ -224,6 +224,12 @@ TEST(BankerDragForms, TheWalkByBankerSetGivesTheStandingsOfTheOtherScans) {
                         << form.name << " N=" << window << " from " << firstScanned;
                 }
             }
+            // A legend's draws come from the item's banker set alone.
+            for (std::size_t item = 0; item < form.itemCount; item += 997) {
+                EXPECT_EQ(OccurrencesOf(grouped, item, history.size()),
+                          OccurrencesOf(byItem, item, history.size()))
+                    << form.name << " item " << item << " from " << firstScanned;
+            }
         }
     }
 }
