@@ -452,17 +452,17 @@ std::optional<Form> BankerDragDetailForm(const RunContext& context, std::string_
     if (!shape) return std::nullopt;
     const DrawMasks draws = MasksOf(context.history);
     auto candidates = std::make_shared<const CandidatesOnDemand>(*shape);
-    Form form = BankerDragFormOf(*shape, draws, candidates,
-                                 std::make_shared<const DrawsOfBankersOnDemand>(draws));
+    auto byBankers = std::make_shared<const DrawsOfBankersOnDemand>(draws);
+    Form form = BankerDragFormOf(*shape, draws, candidates, byBankers);
     // The listing takes the occurrences a block of candidates at a time, from the draws of
     // their banker sets: 胆3拖6 alone has tens of millions.
-    auto byBanker = std::make_shared<const BankerDragCandidates::DrawsByBanker>(
-        (*candidates)->DrawsOfBankerSets(*draws));
-    form.carrier.occurrencesOfItems = [candidates, byBanker, draws](
+    form.carrier.occurrencesOfItems = [bankers = shape->bankers, candidates, byBankers, draws](
                                           std::size_t first, std::size_t end,
                                           std::vector<std::uint32_t>& starts,
                                           std::vector<std::uint32_t>& occurrences) {
-        (*candidates)->OccurrencesOfItems(first, end, *byBanker, *draws, starts, occurrences);
+        const BankerDragCandidates& made = **candidates;
+        made.OccurrencesOfItems(first, end, byBankers->For(made, bankers), *draws, starts,
+                                occurrences);
     };
     return form;
 }

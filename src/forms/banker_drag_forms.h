@@ -64,8 +64,6 @@ class BankerDragCandidates {
         if (choicesPerRest_ == 0) return {};
         return {DragRanksCarried(drawn, bankerSets_[bankerRank]), choicesPerRest_};
     }
-    std::size_t bankerSetCount() const { return bankerSets_.size(); }
-    std::size_t dragsPerBanker() const { return dragsPerBanker_; }
 
     // The draws (of five numbers) that hold each banker set, ascending: the only draws that
     // can carry its candidates.
