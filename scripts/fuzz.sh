@@ -25,7 +25,8 @@ for target in build-fuzz/*_fuzz; do
       "$work/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     status=1
     echo "$name: FINDING"
-    grep -E "property broken|ERROR: |SUMMARY: |Test unit written" "$log" | head -8 || tail -20 "$log"
+    findings_text=$(grep -E "property broken|ERROR: |SUMMARY: |Test unit written" "$log" || true)
+    if [ -n "$findings_text" ]; then sed -n 1,8p <<<"$findings_text"; else tail -20 "$log"; fi
     continue
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")

@@ -30,7 +30,9 @@ version=$(sed -n 's/^project(hd15x5 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 [ "$("$usr/bin/hd15x5-cli" --version)" = "hd15x5-cli $version" ] || fail "hd15x5-cli --version"
 [ "$("$usr/bin/hd15x5" --version)" = "hd15x5 $version" ] || fail "hd15x5 --version"
 for program in hd15x5 hd15x5-cli; do
-  "$usr/bin/$program" --help | grep -q "^Usage: $program" || fail "$program --help"
+  # Captured first: a reader that stops at its first match would cut the program off mid-write.
+  help=$("$usr/bin/$program" --help) || fail "$program --help exited $?"
+  grep -q "^Usage: $program" <<<"$help" || fail "$program --help"
   status=0
   "$usr/bin/$program" --no-such-option >/dev/null 2>"$tmp/err" || status=$?
   [ $status = 2 ] && grep -q "^Usage: $program" "$tmp/err" || fail "$program --no-such-option"

@@ -1,15 +1,9 @@
 #include "app/commands.h"
 
-#include <algorithm>
-#include <array>
-
 namespace hd::app {
 namespace {
 
 using C = Command;
-
-// Commands whose modules have not arrived yet. When one lands, its line goes.
-constexpr std::array<Command, 0> kNotYetAvailable{};
 
 constexpr MenuLine kSeparator{"-", std::nullopt};
 
@@ -120,15 +114,6 @@ constexpr PanelButton kBallPanelButtons[] = {
 };
 
 }  // namespace
-
-bool IsAvailable(Command command) {
-    return std::find(std::begin(kNotYetAvailable), std::end(kNotYetAvailable), command) ==
-           std::end(kNotYetAvailable);
-}
-
-const char* NotAvailableTip() {
-    return "此功能尚未提供";
-}
 
 std::span<const MenuTitle> MenuBarTable() {
     return kMenuBar;

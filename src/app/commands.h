@@ -35,11 +35,6 @@ enum class Command {
     SortBalls,
 };
 
-// Whether a command's module is in this build. A command that is not yet is shown disabled,
-// with NotAvailableTip() as its tooltip, wherever it appears.
-bool IsAvailable(Command command);
-const char* NotAvailableTip();
-
 // One menu line: a caption "-" is a separator; a sub-menu lists its own lines. The mnemonic is
 // the letter that picks the line with the keyboard (shown as "(X)" after the caption); the
 // shortcut a standard key that runs the command from anywhere in the window.

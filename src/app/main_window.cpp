@@ -154,7 +154,6 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     BuildChartFrame();
     BuildStatusBar();
     ApplyDesignTooltips();
-    ApplyAvailability();
     AddWindowShortcuts();
     SetTabOrder();
     setMinimumSize(minimumSizeHint().expandedTo(kWindowMinimum));
@@ -553,41 +552,10 @@ void MainWindow::BuildToolbar() {
             action->setToolTip(Q(button.tooltip));
         } else {
             untippedButton_ = toolbar_->widgetForAction(action);
+            untippedButton_->setToolTip({});
             untippedButton_->installEventFilter(this);
         }
         connect(action, &QAction::triggered, this, [this, command] { Execute(command); });
-    }
-}
-
-void MainWindow::ApplyAvailability() {
-    // Every action that carries a command, in the menus, the right-click menu and the toolbar.
-    QList<QAction*> actions = toolbar_->actions();
-    const std::function<void(QMenu*)> collect = [&](QMenu* menu) {
-        for (QAction* action : menu->actions()) {
-            if (action->menu()) collect(action->menu());
-            actions << action;
-        }
-    };
-    for (QAction* title : menuBar()->actions()) {
-        if (title->menu()) collect(title->menu());
-    }
-    collect(rightMenu_);
-    const QString notYet = Q(NotAvailableTip());
-    for (QAction* action : actions) {
-        if (!action->data().isValid()) continue;
-        if (IsAvailable(static_cast<Command>(action->data().toInt()))) continue;
-        action->setEnabled(false);
-        const QString tip = action->toolTip();
-        const bool ownTip = action->parent() == toolbar_ && tip != action->text();
-        action->setToolTip(ownTip ? tip + Q("（") + notYet + Q("）") : notYet);
-    }
-    if (untippedButton_) untippedButton_->setToolTip({});
-    for (const PanelButton& entry : BallPanelButtons()) {
-        if (IsAvailable(entry.command)) continue;
-        if (auto* button = ballFrame_->findChild<QPushButton*>(Q(entry.objectName))) {
-            button->setEnabled(false);
-            button->setToolTip(notYet);
-        }
     }
 }
 
@@ -689,9 +657,7 @@ void MainWindow::UpdateEmptyHint() {
     QString text =
         Q("还没有开奖数据。\n\n在左边开奖表的“开奖号码”一栏上单击右键"
           "（或选中后按菜单键），即可手工输入一期开奖号码。");
-    if (IsAvailable(Command::UpdateResults)) {
-        text += Q("\n也可以点击工具栏上的“更新”，从网上下载全部开奖数据。");
-    }
+    text += Q("\n也可以点击工具栏上的“更新”，从网上下载全部开奖数据。");
     emptyHint_->setText(text);
     const QRect room = statsView_->viewport()->rect();
     const int width = std::min(room.width() - 20, TwipsToPixelsX(6000));
@@ -701,7 +667,6 @@ void MainWindow::UpdateEmptyHint() {
 }
 
 void MainWindow::Execute(Command command) {
-    if (!IsAvailable(command)) return;
     switch (command) {
         case Command::Exit:
             close();

@@ -135,7 +135,6 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void ApplyDesignTooltips();
     void ClearTooltips();
-    void ApplyAvailability();
     void SetTabOrder();
     void AddWindowShortcuts();
     void ShowAbout();

@@ -56,7 +56,6 @@ class UpgradeWindowTest : public GuiTest {
 
 TEST_F(UpgradeWindowTest, VisitSiteOpensTheSetAddressOrSaysWhereToSetIt) {
     UpgradableWindow();
-    EXPECT_TRUE(app::IsAvailable(app::Command::VisitSite));
     window_->Execute(app::Command::VisitSite);
     EXPECT_TRUE(opened_.isEmpty());
     ASSERT_EQ(prompts_.told.size(), 1);

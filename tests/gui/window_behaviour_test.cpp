@@ -191,47 +191,14 @@ TEST_F(WindowTest, MenusToolbarAndRightClickMenuAreComplete) {
     EXPECT_EQ(Captions(right->actions()[6]->menu()->actions()),
               (QStringList{"全部选中", "全部反选", "-", "清除未选"}));
 
-    // Every command that is not yet built is off and answers nothing; "参数" shows the
-    // parameter frame.
-    for (int i : {1, 3, 5, 10, 12, 13, 14, 15, 16}) {
-        const auto command = static_cast<app::Command>(buttons[i]->data().toInt());
-        if (i == 3 || !app::IsAvailable(command)) buttons[i]->trigger();
-    }
+    // "参数" shows the parameter frame.
+    buttons[3]->trigger();
     EXPECT_TRUE(Find<QWidget>("Frame1")->isVisible());
     EXPECT_TRUE(prompts_.told.isEmpty());
     EXPECT_TRUE(window_->isVisible());
     buttons[18]->trigger();
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(Setting("w").empty());  // closing ran the shutdown
-}
-
-TEST_F(WindowTest, CommandsNotYetBuiltAreOffAndSaySo) {
-    StartedWindow();
-    QList<QAction*> actions = Find<QToolBar>("Toolbar1")->actions();
-    const std::function<void(QMenu*)> collect = [&](QMenu* menu) {
-        for (QAction* action : menu->actions()) {
-            if (action->menu()) collect(action->menu());
-            actions << action;
-        }
-    };
-    for (QAction* title : window_->menuBar()->actions()) collect(title->menu());
-    collect(window_->RightClickMenu());
-    for (QAction* action : actions) {
-        if (!action->data().isValid()) continue;
-        const auto command = static_cast<app::Command>(action->data().toInt());
-        const bool available = app::IsAvailable(command);
-        EXPECT_EQ(action->isEnabled(), available) << action->text().toStdString();
-        EXPECT_EQ(action->toolTip().contains(QStringLiteral("尚未提供")), !available)
-            << action->text().toStdString();
-    }
-    // The toolbar keeps its own tooltip in front: "更新开奖数据（此功能尚未提供）".
-    EXPECT_TRUE(actions[1]->toolTip().startsWith(QStringLiteral("更新开奖数据")));
-    for (const auto& [button, command] : app::BallPanelButtons()) {
-        const bool available = app::IsAvailable(command);
-        EXPECT_EQ(Find<QPushButton>(button)->isEnabled(), available) << button;
-        EXPECT_EQ(Find<QPushButton>(button)->toolTip().contains(QStringLiteral("尚未提供")),
-                  !available);
-    }
 }
 
 TEST_F(WindowTest, DialogsCarryTheProgramsCaption) {

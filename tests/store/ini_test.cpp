@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "store/text_codec.h"
 #include "test_support/scratch_folder.h"
@@ -125,18 +127,31 @@ TEST_F(TempFolder, FailedWriteLeavesTheOldFileAndIsReported) {
 
 TEST_F(TempFolder, InterruptedWriteLeavesTheOldFileIntact) {
     const fs::path f = File("store.h");
-    Put(f, "[h]\r\n2026=0102030405\r\n");
-    // The temporary file is written beside the target; a write that cannot complete (here
-    // the target is replaced by a folder, so the rename fails) must not touch the old content
-    // of any other file nor leave temporaries.
+    const std::string old = "[h]\r\n2026=0102030405\r\n";
+    Put(f, old);
+    // A writer that stops half way, by its own word or by an exception, and a rename that
+    // cannot happen (a folder stands in the file's place): the old bytes stay, and no temporary
+    // file is left beside them.
+    EXPECT_FALSE(WriteFileAtomicStreamed(f, [](const ByteSink& sink) -> std::string {
+        sink("[h]\r\n2026=01");
+        return "磁盘已满";
+    }));
+    EXPECT_EQ(Bytes(f), old);
+    EXPECT_THROW(WriteFileAtomicStreamed(f,
+                                         [](const ByteSink& sink) -> std::string {
+                                             sink("[h]\r\n");
+                                             throw std::runtime_error("stopped");
+                                         }),
+                 std::runtime_error);
+    EXPECT_EQ(Bytes(f), old);
     const fs::path blocked = File("blocked");
     fs::create_directories(blocked / "child");
     EXPECT_FALSE(WriteFileAtomic(blocked, "new"));
-    EXPECT_TRUE(fs::is_directory(blocked));
+    EXPECT_TRUE(fs::is_directory(blocked / "child"));
     for (const auto& entry : fs::directory_iterator(dir_)) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
-    EXPECT_EQ(Bytes(f), "[h]\r\n2026=0102030405\r\n");
+    EXPECT_EQ(Bytes(f), old);
 }
 
 TEST(LeadingNumber, ReadsTheLongestNumericPrefix) {
