@@ -61,6 +61,9 @@ if(HD_GUI_TEST_SOURCES)
   target_link_libraries(test_gui PRIVATE hdui Qt6::Test GTest::gtest GTest::gmock)
   target_link_libraries(test_gui PRIVATE hd_test_support)  # the loopback web server
   target_compile_definitions(test_gui PRIVATE HD_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+  # The window's tests run hd15x5-cli beside it, as a user sharing the folder would.
+  target_compile_definitions(test_gui PRIVATE HD_CLI_PATH="$<TARGET_FILE:hd15x5-cli>")
+  add_dependencies(test_gui hd15x5-cli)
   gtest_discover_tests(test_gui DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endif()

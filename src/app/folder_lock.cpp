@@ -43,7 +43,7 @@ QString FolderInUseText(const std::filesystem::path& dataFolder, qint64 holderPi
     return QStringLiteral(
                "另一个华东15选5窗口正在使用此数据文件夹（%"
                "1）。同时打开两个窗口会互相覆盖设置和视图。"
-               "确定：退出本窗口；取消：仍然打开（只读设置：关闭时不保存设置和视图）。")
+               "退出：关闭本窗口；仍然打开：打开本窗口，但关闭时不保存设置和视图。")
         .arg(where);
 }
 

@@ -38,8 +38,8 @@ class FolderLock {
     std::unique_ptr<QLockFile> lock_;
 };
 
-// The question to a window that finds its data folder in use: OK leaves, Cancel opens the window
-// without keeping its settings and view at shutdown.
+// The question to a window that finds its data folder in use: 退出 (the default) leaves, 仍然打开
+// opens the window without keeping its settings and view at shutdown.
 QString FolderInUseText(const std::filesystem::path& dataFolder, qint64 holderPid);
 
 }  // namespace hd::app

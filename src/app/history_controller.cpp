@@ -33,7 +33,12 @@ void HistoryController::Load() {
 }
 
 void HistoryController::EnterDrawByHand() {
-    if (!hd::EnterDrawByHand(workspace_, port_)) return;
+    // The history is read again on the way, whether or not the draw was stored.
+    if (!hd::EnterDrawByHand(workspace_, port_)) {
+        model_.Follow();
+        changed_();
+        return;
+    }
     model_.AppendHandEntered();
     view_.scrollToBottom();
     changed_();

@@ -63,6 +63,7 @@ class SlipController;
 class SlipToolsController;
 class WheelController;
 class BacktestController;
+class FolderWatch;
 class ViewPanels;
 class WindowPort;
 
@@ -146,6 +147,8 @@ class MainWindow : public QMainWindow {
     void LoadData(const StartSettings& settings);  // 读入数据
     void ShowView(const ViewState& view);
     void ShowSlipNames(const std::vector<std::string>& names);
+    // Takes in what another program changed in the store or the slip list, and says so.
+    void FollowOutsideChanges();
     // A large saved view: its head now, its rows read on the worker while the window is used.
     void LoadViewInBackground(const ViewState& head);
     void AddTrayIcon();
@@ -191,6 +194,7 @@ class MainWindow : public QMainWindow {
 
     Environment env_;
     std::unique_ptr<FolderLock> folderLock_;  // held for the window's life
+    FolderWatch* folderWatch_ = nullptr;
     bool keepsSettings_ = true;
     std::filesystem::path settingsFile_;
     std::chrono::system_clock::time_point startTime_;

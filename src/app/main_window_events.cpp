@@ -28,6 +28,7 @@
 #include "app/slip_controller.h"
 #include "app/statistics_controller.h"
 #include "forms/random_orderings.h"
+#include "store/data_folder_lock.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/window_layout.h"
@@ -386,11 +387,13 @@ void MainWindow::OpenOutsideChart() {
 
 void MainWindow::OnOmissionWindowEdited() {
     // The banker/drag cache depends on N: a different N makes it stale.
-    const std::string stored =
-        ReadIniKey(keys::kSettingsSection, keys::kOmissionWindow, settingsFile_);
-    if (omissionWindow_->text().toStdString() == stored) return;
-    std::error_code error;
-    std::filesystem::remove(files::In(env_.appDir, files::kBankerDragCache), error);
+    const CommandSettings stored = ReadCommandSettings(settingsFile_);
+    if (stored.unreadable || omissionWindow_->text().toStdString() == stored.omissionWindow) return;
+    ChangeDataFolder(env_.appDir, [&] {
+        std::error_code error;
+        std::filesystem::remove(files::In(env_.appDir, files::kBankerDragCache), error);
+        return WriteResult{};
+    });
 }
 
 }  // namespace hd::app

@@ -22,7 +22,11 @@ bool MainWindow::ClaimDataFolder() {
     }
     const QString text =
         FolderInUseText(files::In(env_.appDir, files::kDataFolder), lock->HolderPid());
-    if (env_.prompts->Confirm(this, text)) return false;
+    // Leaving is the default: Enter or Esc never opens a second window by accident.
+    if (!env_.prompts->ChooseRisky(this, text, QStringLiteral("退出"),
+                                   QStringLiteral("仍然打开"))) {
+        return false;
+    }
     keepsSettings_ = false;
     return true;
 }

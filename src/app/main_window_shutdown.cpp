@@ -9,7 +9,10 @@
 
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "store/data_folder_lock.h"
 #include "store/file_names.h"
+#include "store/view_state.h"
+#include "tickets/slip_list.h"
 #include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
@@ -52,15 +55,27 @@ ViewState MainWindow::CollectViewHead() const {
 }
 
 WriteResult MainWindow::SaveView() {
-    // The rows go to the file straight from the grid, none copied on the way.
-    const std::vector<StatisticsRow>& rows = statsModel_->Rows();
-    return SaveViewState(files::In(env_.appDir, files::kViewStateFile), CollectViewHead(),
-                         rows.size(), [&rows](std::size_t r) {
-                             const auto fields = FieldsOf(rows[r]);
-                             SavedRowCells cells;
-                             for (std::size_t f = 0; f < cells.size(); ++f) cells[f] = *fields[f];
-                             return cells;
-                         });
+    const auto path = files::In(env_.appDir, files::kViewStateFile);
+    return ChangeDataFolder(env_.appDir, [&]() -> WriteResult {
+        // The slip list on disk as other programs left it, with this window's own changes.
+        ViewState head = CollectViewHead();
+        const std::optional<ViewState> onDisk = LoadViewStateHead(path);
+        std::error_code error;
+        if (!onDisk && std::filesystem::file_size(path, error) > 0 && !error) {
+            return WriteResult::Failure("文件 " + path.string() +
+                                        " 的内容不是可以识别的投单列表，没有改动它。");
+        }
+        head.slipNames = MergedSlipNames(onDisk ? onDisk->slipNames : std::vector<std::string>{},
+                                         workspace_.slips);
+        // The rows go to the file straight from the grid, none copied on the way.
+        const std::vector<StatisticsRow>& rows = statsModel_->Rows();
+        return SaveViewState(path, head, rows.size(), [&rows](std::size_t r) {
+            const auto fields = FieldsOf(rows[r]);
+            SavedRowCells cells;
+            for (std::size_t f = 0; f < cells.size(); ++f) cells[f] = *fields[f];
+            return cells;
+        });
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -83,7 +98,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QStringList failures;
     // A window opened on a folder that another window has leaves that window's settings alone.
     if (keepsSettings_) {
-        if (const WriteResult r = WriteShutdownSettings(settingsFile_, CollectShutdownSettings());
+        // Only the window's own keys are written, into the settings as they are now.
+        const ShutdownSettings settings = CollectShutdownSettings();
+        if (const WriteResult r = ChangeDataFolder(
+                env_.appDir, [&] { return WriteShutdownSettings(settingsFile_, settings); });
             !r) {
             failures << QString::fromStdString(r.error);
         }

@@ -10,7 +10,9 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 
+#include "app/folder_watch.h"
 #include "app/history_controller.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
@@ -21,6 +23,7 @@
 #include "app/window_port.h"
 #include "forms/random_orderings.h"
 #include "stats/summary_file.h"
+#include "store/data_folder_lock.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/program_folders.h"
@@ -41,6 +44,8 @@ namespace {
 
 // Saved views larger than this are read on the worker after the window shows.
 constexpr std::uintmax_t kViewReadInBackground = 2 << 20;
+// How long a look at other programs' changes waits for a job that holds the window.
+constexpr int kFollowRetryMs = 1000;
 
 void MakeFolder(const std::filesystem::path& folder) {
     std::error_code error;
@@ -64,10 +69,13 @@ bool MainWindow::Start() {
     FillFormList(settings.formListIndex);
     LoadData(settings);
     if (!settings.hasRandomOrderings) {
-        const WriteResult written = WriteRandomOrderings(settingsFile_);
+        const WriteResult written =
+            ChangeDataFolder(env_.appDir, [&] { return WriteRandomOrderings(settingsFile_); });
         if (!written) env_.prompts->Inform(this, Q("随机分组未能保存：") + Q(written.error));
     }
     AddTrayIcon();
+    folderWatch_ = new FolderWatch(env_.appDir, this);
+    connect(folderWatch_, &FolderWatch::mayHaveChanged, this, &MainWindow::FollowOutsideChanges);
     if (!viewLoading_) progress_->setValue(progress_->maximum());
     // From here on every change of size runs the resize layout; run it once for the size the
     // window opens with.
@@ -93,7 +101,9 @@ bool MainWindow::AskUserName() {
             env_.prompts->Inform(this, Q("姓名中含有无法保存的字符，请重新输入。"));
             continue;
         }
-        const WriteResult written = WriteIniKey(keys::kUserSection, keys::kUser, name, userFile);
+        const WriteResult written = ChangeDataFolder(env_.appDir, [&] {
+            return WriteIniKey(keys::kUserSection, keys::kUser, name, userFile);
+        });
         if (!written) env_.prompts->Inform(this, Q("姓名未能保存：") + Q(written.error));
         userName_ = name;
     }
@@ -158,7 +168,31 @@ void MainWindow::LoadData(const StartSettings& settings) {
 
 void MainWindow::ShowSlipNames(const std::vector<std::string>& names) {
     workspace_.slips = SlipListFromNames(names);
+    workspace_.slips.stored = names;
     slips_->ShowList();
+}
+
+void MainWindow::FollowOutsideChanges() {
+    if (!started_) return;
+    // A job that holds the window finishes first; the look is taken again after it.
+    if (job_->Blocking()) {
+        QTimer::singleShot(kFollowRetryMs, this, &MainWindow::FollowOutsideChanges);
+        return;
+    }
+    const OutsideChanges changes = hd::FollowOutsideChanges(workspace_);
+    QStringList said;
+    if (changes.history) {
+        historyModel_->Reload();
+        historyView_->scrollToBottom();
+        UpdateCaption();
+        UpdateEmptyHint();
+        said << Q(kHistoryChangedOutside);
+    }
+    if (changes.slips) {
+        slips_->ShowList();
+        said << Q(kSlipsChangedOutside);
+    }
+    if (!said.isEmpty()) panels_[0]->setText(said.join(QString()));
 }
 
 void MainWindow::ShowView(const ViewState& view) {

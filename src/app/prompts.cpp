@@ -44,4 +44,15 @@ bool DialogPrompts::Confirm(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Ok;
 }
 
+bool DialogPrompts::ChooseRisky(QWidget* parent, const QString& text, const QString& safe,
+                                const QString& risky) {
+    QMessageBox box(QMessageBox::Question, ProgramCaption(), text, QMessageBox::NoButton, parent);
+    QPushButton* safeButton = box.addButton(safe, QMessageBox::RejectRole);
+    box.addButton(risky, QMessageBox::AcceptRole);
+    box.setDefaultButton(safeButton);
+    box.setEscapeButton(safeButton);
+    box.exec();
+    return box.clickedButton() != safeButton;
+}
+
 }  // namespace hd::app

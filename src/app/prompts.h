@@ -22,6 +22,14 @@ class Prompts {
     virtual void Inform(QWidget* parent, const QString& text) = 0;
     // True for OK, false for Cancel.
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+    // A question whose safe answer is the one Enter and Esc give: true only when the user
+    // picks `risky`. Scripted prompts answer it as Confirm with OK for the safe answer.
+    virtual bool ChooseRisky(QWidget* parent, const QString& text, const QString& safe,
+                             const QString& risky) {
+        (void)safe;
+        (void)risky;
+        return !Confirm(parent, text);
+    }
 };
 
 // The real dialogs.
@@ -31,6 +39,8 @@ class DialogPrompts : public Prompts {
                                    const QString& proposal) override;
     void Inform(QWidget* parent, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& text) override;
+    bool ChooseRisky(QWidget* parent, const QString& text, const QString& safe,
+                     const QString& risky) override;
 };
 
 }  // namespace hd::app

@@ -22,8 +22,9 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
     }
     RunOptions run;
     run.threads = options.threads;
-    const auto request =
-        PrepareBacktest(*workspace, port, WindowText(options, options.window), steps, run);
+    const auto windowText = WindowText(options, options.window, err);
+    if (!windowText) return kFailed;
+    const auto request = PrepareBacktest(*workspace, port, *windowText, steps, run);
     if (!request) return kFailed;
 
     const BacktestOutcome outcome = ExecuteBacktest(*request);

@@ -22,11 +22,16 @@
 
 namespace hd::cli {
 
-std::string WindowText(const FolderOptions& folder, const std::optional<std::string>& window) {
+std::optional<std::string> WindowText(const FolderOptions& folder,
+                                      const std::optional<std::string>& window, std::ostream& err) {
     if (window) return *window;
-    const auto stored = ReadIniKey(keys::kSettingsSection, keys::kOmissionWindow,
-                                   files::In(folder.appDir, files::kSettingsFile));
-    return stored.empty() ? "1" : stored;
+    const CommandSettings settings =
+        ReadCommandSettings(files::In(folder.appDir, files::kSettingsFile));
+    if (settings.unreadable) {
+        err << *settings.unreadable << '\n';
+        return std::nullopt;
+    }
+    return settings.omissionWindow.empty() ? "1" : settings.omissionWindow;
 }
 
 namespace {
@@ -71,9 +76,11 @@ int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
     const auto start = WallClock::now();
     const auto workspace = OpenFolder(options, err);
     if (!workspace) return kFailed;
+    const auto windowText = WindowText(options, options.window, err);
+    if (!windowText) return kFailed;
     StreamPort port(err);
     const auto request =
-        PrepareStatistics(*workspace, port, WindowText(options, options.window),
+        PrepareStatistics(*workspace, port, *windowText,
                           OptionsOf(options.threads, options.noCache), /*confirm=*/false);
     if (!request) return kFailed;
     for (const auto& note : request->notes) out << note << '\n';
@@ -99,11 +106,12 @@ int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err) {
     if (!FolderExists(options, err)) return kFailed;
 
     const auto& selected = options.form;
-    const auto windowText = WindowText(options, options.window);
+    const auto windowText = WindowText(options, options.window, err);
+    if (!windowText) return kFailed;
     const auto workspace = OpenFolder(options, err);
     if (!workspace) return kFailed;
     StreamPort port(err);
-    auto request = PrepareDetail(*workspace, port, selected, windowText,
+    auto request = PrepareDetail(*workspace, port, selected, *windowText,
                                  OptionsOf(options.threads, options.noCache));
     if (!request) return kFailed;
     if (selected == kAllFormsEntry) {
@@ -114,7 +122,7 @@ int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err) {
         err << kEmptyHistoryRunMessage << '\n';
         return kFailed;
     }
-    request->context.window = LeadingInteger(windowText);
+    request->context.window = LeadingInteger(*windowText);
     const auto form = DetailFormFor(request->context, selected);
     if (!form) {
         err << "hd15x5-cli: no item list for " << selected << '\n';
@@ -211,8 +219,6 @@ int Slip(const SlipOptions& options, std::ostream& out, std::ostream& err) {
     }
     auto workspace = OpenFolder(options, err);
     if (!workspace) return kFailed;
-    const auto viewState = files::In(options.appDir, files::kViewStateFile);
-    workspace->slips = LoadSlipList(viewState);
 
     StreamPort port(err);
     const auto request = PrepareSlips(*workspace, port, rows, pick);
@@ -221,11 +227,9 @@ int Slip(const SlipOptions& options, std::ostream& out, std::ostream& err) {
     FinishSlips(*workspace, *request, outcome, port);
     for (const MadeSlip& slip : outcome.made) out << slip.path.string() << '\n';
     if (outcome.made.empty()) return kFailed;
-    // The name joins the list the window shows at its next start, as if made there.
-    if (const WriteResult saved = SaveSlipNames(viewState, workspace->slips); !saved) {
-        err << "hd15x5-cli: the slip list could not be saved: " << saved.error << '\n';
-        return kWarnings;
-    }
+    // The name joined the list the window shows, as if made there; a list that could not be
+    // saved has been told.
+    if (!workspace->slipListUnsaved.empty()) return kWarnings;
     return kOk;
 }
 

@@ -81,7 +81,9 @@ struct BacktestOptions : FolderOptions {
 // Helpers of the bodies. Whether the folder is there (said on err when not).
 bool FolderExists(const FolderOptions& folder, std::ostream& err);
 // N as typed, else the stored setting "t3", else "1".
-std::string WindowText(const FolderOptions& folder, const std::optional<std::string>& window);
+// nullopt (and the reason on err) when the settings file cannot be read.
+std::optional<std::string> WindowText(const FolderOptions& folder,
+                                      const std::optional<std::string>& window, std::ostream& err);
 // The workspace of the folder; what the loader had to skip is shown, the rest is used. nullopt
 // (said on err) when the store exists but cannot be read.
 std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err);

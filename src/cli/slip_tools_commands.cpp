@@ -16,8 +16,6 @@ int Merge(const MergeOptions& options, std::ostream& out, std::ostream& err) {
     if (!FolderExists(options, err)) return kFailed;
     auto workspace = OpenFolder(options, err);
     if (!workspace) return kFailed;
-    const auto viewState = files::In(options.appDir, files::kViewStateFile);
-    workspace->slips = LoadSlipList(viewState);
 
     const MergeOutcome outcome = ExecuteMerge(MergeRequestFor(*workspace, options.names, *range));
     StreamPort port(err);
@@ -26,11 +24,9 @@ int Merge(const MergeOptions& options, std::ostream& out, std::ostream& err) {
         err << "hd15x5-cli: no slip " << name << ": it adds nothing\n";
     if (!outcome.made) return kFailed;
     out << outcome.made->path.string() << '\n';
-    // The name joins the list the window shows at its next start, as if made there.
-    if (const WriteResult saved = SaveSlipNames(viewState, workspace->slips); !saved) {
-        err << "hd15x5-cli: the slip list could not be saved: " << saved.error << '\n';
-        return kWarnings;
-    }
+    // The name joined the list the window shows, as if made there; a list that could not be
+    // saved has been told.
+    if (!workspace->slipListUnsaved.empty()) return kWarnings;
     return outcome.missing.empty() && outcome.problems.empty() ? kOk : kWarnings;
 }
 

@@ -58,8 +58,6 @@ int Wheel(const WheelOptions& options, std::ostream& out, std::ostream& err) {
     if (!FolderExists(options, err)) return kFailed;
     auto workspace = OpenFolder(options, err);
     if (!workspace) return kFailed;
-    const auto viewState = files::In(options.appDir, files::kViewStateFile);
-    workspace->slips = LoadSlipList(viewState);
 
     StreamPort port(err);
     WheelAsk ask{options.numbers, options.hit, options.keep, std::nullopt, options.seed};
@@ -73,11 +71,9 @@ int Wheel(const WheelOptions& options, std::ostream& out, std::ostream& err) {
     out << outcome.made->path.string() << '\n'
         << "lines " << outcome.wheel.lines.size() << " lower bound " << outcome.wheel.lowerBound
         << '\n';
-    // The name joins the list the window shows at its next start, as if made there.
-    if (const WriteResult saved = SaveSlipNames(viewState, workspace->slips); !saved) {
-        err << "hd15x5-cli: the slip list could not be saved: " << saved.error << '\n';
-        return kWarnings;
-    }
+    // The name joined the list the window shows, as if made there; a list that could not be
+    // saved has been told.
+    if (!workspace->slipListUnsaved.empty()) return kWarnings;
     return outcome.note.empty() ? kOk : kWarnings;
 }
 

@@ -3,6 +3,8 @@
 #include "net/download.h"
 #include "net/draw_import.h"
 #include "net/results_page.h"
+#include "store/data_folder_lock.h"
+#include "store/file_names.h"
 
 namespace hd {
 namespace {
@@ -87,9 +89,13 @@ ResultsUpdateOutcome UpdateResultsStore(const ResultsUpdateRequest& request,
                                        "期，其余的请再更新一次。");
         }
         if (!checked.draws.empty()) {
+            const auto store = files::In(request.appDir, files::kHistoryStore);
             std::error_code ignored;
-            std::filesystem::create_directories(request.store.parent_path(), ignored);
-            const WriteResult written = AppendDrawsToStore(request.store, checked.draws);
+            std::filesystem::create_directories(store.parent_path(), ignored);
+            // Draws another program stored meanwhile are passed over when they are the same.
+            const WriteResult written = ChangeDataFolder(request.appDir, [&] {
+                return AppendDrawsToStore(store, checked.draws, AlreadyStored::Skip);
+            });
             if (!written) {
                 outcome.problems.push_back(std::to_string(year) +
                                            "年的开奖数据未能保存，未作任何改动：" + written.error);

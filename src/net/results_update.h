@@ -17,9 +17,9 @@
 namespace hd {
 
 struct ResultsUpdateRequest {
-    std::filesystem::path store;  // the history store file
-    std::optional<Draw> newest;   // the newest stored draw; none for an empty history
-    std::string site;             // as set by the user (see ResultsPageUrl)
+    std::filesystem::path appDir;  // the program folder, whose history store is updated
+    std::optional<Draw> newest;    // the newest stored draw; none for an empty history
+    std::string site;              // as set by the user (see ResultsPageUrl)
     int thisYear = 0;
     DownloadOptions limits;  // time and size limits of each page (its callbacks are not used)
 };

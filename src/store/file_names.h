@@ -16,6 +16,8 @@ inline constexpr std::string_view kBankerDragCache = "data/增量.ini";  // [增
 inline constexpr std::string_view kSlipFolder = "data/hd15x5";         // <name>.t
 inline constexpr std::string_view kScratchFile = "temp.txt";
 inline constexpr std::string_view kUpgradeList = "temp.ini";
+// Held while a stored file changes (store/data_folder_lock.h); never deleted.
+inline constexpr std::string_view kDataFolderLock = "data/hd15x5-write.lock";
 inline constexpr std::string_view kMusicFolder = "music";  // <cue>.wav
 inline constexpr std::string_view kBallPicture = "data/CPdata/ball.jpg";
 inline constexpr std::string_view kBallPicture610 = "data/CPdata/ball1.jpg";
@@ -63,3 +65,20 @@ inline constexpr std::string_view kHistorySection = "h";
 inline constexpr std::string_view kBankerDragSection = "增量";
 
 }  // namespace hd::keys
+
+namespace hd {
+
+// Settings of section "s" the user sets by hand; each is empty until set, and nothing is fetched
+// or opened before.
+// Host of the outside number-distribution chart page (scheme and host, no path).
+inline constexpr std::string_view kChartHostKey = "fbt";
+// Address of the maker's web site (scheme and host) for 访问网站 and 在线升级.
+inline constexpr std::string_view kSiteAddressKey = "wz";
+// Site of the yearly results pages for 更新数据 (a host, taken as https, or scheme and host).
+inline constexpr std::string_view kResultsHostKey = "kj";
+// Seconds a wheel (旋转矩阵) may search for fewer lines, 0 to 3600; 1 when empty.
+inline constexpr std::string_view kWheelSecondsKey = "xzsj";
+// How many of the latest draws 回测推荐 tests; 200 when empty.
+inline constexpr std::string_view kBacktestStepsKey = "hcqs";
+
+}  // namespace hd

@@ -161,6 +161,23 @@ std::string NextPeriodText(const History& history) {
     return std::to_string(history.newest().Period() + 1);
 }
 
+std::optional<std::string> PeriodRefusal(const History& history, int year, int sequence) {
+    bool periodOk;
+    std::string expected;
+    if (history.empty()) {
+        periodOk = sequence == 1;
+        expected = "某一年的第001期";
+    } else {
+        const Draw& last = history.newest();
+        const bool next = year == last.year && sequence == last.sequence + 1;
+        const bool newYear = year > last.year && sequence == 1;
+        periodOk = next || newYear;
+        expected = NextPeriodText(history) + "期，或下一年的第001期";
+    }
+    if (periodOk) return std::nullopt;
+    return "期号不对：应为" + expected + "。未作任何改动。";
+}
+
 ManualEntry CheckManualEntry(std::string_view answer, const History& history) {
     ManualEntry entry;
     if (answer.empty()) return entry;  // cancelled
@@ -194,30 +211,14 @@ ManualEntry CheckManualEntry(std::string_view answer, const History& history) {
 
     const int year = std::stoi(std::string(answer.substr(0, 4)));
     const int sequence = std::stoi(std::string(answer.substr(4, 3)));
-    bool periodOk;
-    std::string expected;
-    if (history.empty()) {
-        periodOk = sequence == 1;
-        expected = "某一年的第001期";
-    } else {
-        const Draw& last = history.newest();
-        const bool next = year == last.year && sequence == last.sequence + 1;
-        const bool newYear = year > last.year && sequence == 1;
-        periodOk = next || newYear;
-        expected = NextPeriodText(history) + "期，或下一年的第001期";
-    }
-    if (!periodOk) {
-        entry.message = "期号不对：应为" + expected + "。未作任何改动。";
+    if (auto refusal = PeriodRefusal(history, year, sequence)) {
+        entry.message = std::move(*refusal);
         return entry;
     }
     std::sort(balls.begin(), balls.end());
     entry.outcome = ManualEntry::Outcome::Accepted;
     entry.draw = Draw::Make(year, sequence, balls);
     return entry;
-}
-
-WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw) {
-    return AppendDrawsToStore(storePath, std::span<const Draw>(&draw, 1));
 }
 
 namespace {
@@ -264,37 +265,86 @@ bool LoadsAsAppended(std::string_view before, std::string_view after,
     return true;
 }
 
+// The draws that are not in `stored` yet. A draw that `stored` holds with other numbers, or any
+// stored draw under AlreadyStored::Refuse, is refused with the reason.
+struct NewDraws {
+    std::span<const Draw> draws;
+    std::optional<std::string> refusal;
+};
+NewDraws NotYetStored(const History& stored, std::span<const Draw> draws, AlreadyStored rule) {
+    std::size_t skipped = 0;
+    while (skipped < draws.size() && !stored.empty() &&
+           draws[skipped].Period() <= stored.newest().Period()) {
+        const Draw& draw = draws[skipped];
+        const auto same = std::find_if(stored.draws.rbegin(), stored.draws.rend(),
+                                       [&](const Draw& d) { return d.Period() == draw.Period(); });
+        const bool identical = same != stored.draws.rend() && same->sorted == draw.sorted;
+        if (rule == AlreadyStored::Refuse || !identical) {
+            std::string refusal = "开奖数据已被其他程序更新，";
+            if (same != stored.draws.rend() && !identical) {
+                refusal += draw.PeriodText() + "期已存为" + same->NumberText() + "，与" +
+                           draw.NumberText() + "不同。";
+            } else {
+                refusal += draw.PeriodText() + "期已在开奖数据中。";
+            }
+            return {
+                {},
+                refusal +
+                    (PeriodRefusal(stored, draw.year, draw.sequence).value_or("未作任何改动。"))};
+        }
+        ++skipped;
+    }
+    const std::span<const Draw> rest = draws.subspan(skipped);
+    if (!rest.empty()) {
+        if (auto refusal = PeriodRefusal(stored, rest.front().year, rest.front().sequence)) {
+            return {{},
+                    "开奖数据文件中的最新一期与此处所见不同（可能已被其他程序改动）。" +
+                        std::move(*refusal)};
+        }
+    }
+    return {rest, std::nullopt};
+}
+
 }  // namespace
 
-WriteResult AppendDrawsToStore(const std::filesystem::path& storePath,
-                               std::span<const Draw> draws) {
+WriteResult AppendDrawsToStore(const std::filesystem::path& storePath, std::span<const Draw> draws,
+                               AlreadyStored rule) {
     if (draws.empty()) return {};
-    const std::string year = draws.front().PeriodText().substr(0, 4);
-    std::string digits;
-    for (const Draw& draw : draws) {
-        for (auto b : draw.balls) digits += TwoDigits(b);
-    }
     const FileRead current = ReadTextFileChecked(storePath);
     if (current.unreadable()) {
         return WriteResult::Failure(UnreadableStoreMessage(storePath, current.error));
     }
+    const std::string section = IniSectionFromText(current.text, keys::kHistorySection);
+    // A damaged year is said as such first: the loader stops reading it at the damage, so the
+    // store's newest draw would look older than it is.
+    const std::string year = draws.front().PeriodText().substr(0, 4);
     const std::string old = IniKeyFromText(current.text, keys::kHistorySection, year);
     if (auto blocker = AppendBlocker(year, old)) return WriteResult::Failure(std::move(*blocker));
-    if (auto blocker =
-            YearLineBlocker(IniSectionFromText(current.text, keys::kHistorySection), year, old)) {
+    if (auto blocker = YearLineBlocker(section, year, old)) {
         return WriteResult::Failure(std::move(*blocker));
+    }
+    const NewDraws fresh = NotYetStored(ParseHistoryBody(section).history, draws, rule);
+    if (fresh.refusal) return WriteResult::Failure(*fresh.refusal);
+    if (fresh.draws.empty()) return {};
+    std::string digits;
+    for (const Draw& draw : fresh.draws) {
+        for (auto b : draw.balls) digits += TwoDigits(b);
     }
     const std::string updated =
         IniTextWithKey(current.text, keys::kHistorySection, year, old + digits);
     // The reader and the writer find the section differently in a damaged file (a header that
     // also stands inside another line, say): the draws could land where the loader never looks,
     // or move earlier ones. Append only what loads back as the old history plus these draws.
-    if (!LoadsAsAppended(current.text, updated, draws)) {
+    if (!LoadsAsAppended(current.text, updated, fresh.draws)) {
         return WriteResult::Failure(
             "开奖数据文件中[h]一节的格式有误，追加的号码将无法载入。请先修正开奖数据文件。"
             "未作任何改动。");
     }
     return WriteTextFile(storePath, updated);
+}
+
+WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw) {
+    return AppendDrawsToStore(storePath, std::span<const Draw>(&draw, 1));
 }
 
 }  // namespace hd

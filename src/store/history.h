@@ -76,16 +76,28 @@ struct ManualEntry {
     Draw draw;            // the accepted draw, numbers ascending
 };
 ManualEntry CheckManualEntry(std::string_view answer, const History& history);
+// Why a draw of this period cannot follow the history's newest draw ("期号不对：应为…"), or
+// nullopt when it can: the next sequence of the newest year, or the first of a later year.
+std::optional<std::string> PeriodRefusal(const History& history, int year, int sequence);
 
 // Why a draw may not be appended to a year whose stored digits are these: a malformed or
 // incomplete draw would hide everything after it from the loader.
 std::optional<std::string> AppendBlocker(std::string_view year, std::string_view digits);
 
-// Appends a draw to its year's key of the store (a new year adds a key) and rewrites the file
-// atomically. A failed write leaves the store as it was and is reported; so is a store that
-// cannot be read or a year that ends in a malformed draw (nothing is written then).
+// What an append makes of leading draws that the store already holds: another program (a second
+// window, hd15x5-cli) may have stored them since this one last read the store.
+enum class AlreadyStored {
+    Refuse,  // a typed draw: its period is no longer the next one
+    Skip     // an update or import: draws stored with the very same numbers are passed over
+};
+
+// Appends draws of one year, in order, to the store as it is on disk now, in one atomic rewrite
+// (a new year adds a key). The first draw not yet stored must follow the store's newest draw; a
+// draw stored meanwhile with other numbers is refused. A failed write leaves the store as it was
+// and is reported; so is a store that cannot be read or a year that ends in a malformed draw
+// (nothing is written then). The caller holds the data folder's lock.
+WriteResult AppendDrawsToStore(const std::filesystem::path& storePath, std::span<const Draw> draws,
+                               AlreadyStored stored = AlreadyStored::Refuse);
 WriteResult AppendDrawToStore(const std::filesystem::path& storePath, const Draw& draw);
-// The same for several draws of one year, in order, in one rewrite.
-WriteResult AppendDrawsToStore(const std::filesystem::path& storePath, std::span<const Draw> draws);
 
 }  // namespace hd

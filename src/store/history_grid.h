@@ -36,6 +36,8 @@ class HistoryGrid {
     // Data rows: one per draw; an empty history keeps one blank row to click on.
     std::size_t RowCount() const;
     std::size_t LoadedCount() const { return loaded_; }
+    // The draws the grid shows: loaded and added since.
+    std::size_t DrawCount() const { return Draws(); }
     bool IsHandAdded(std::size_t row) const { return AddedAs(row, Origin::Hand); }
     bool IsUpdateAdded(std::size_t row) const { return AddedAs(row, Origin::Update); }
     bool IsEvenRow(std::size_t row) const { return row % 2 == 1; }  // counted from 1

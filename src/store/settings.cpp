@@ -137,4 +137,24 @@ WriteResult WriteShutdownSettings(const std::filesystem::path& settingsFile,
     });
 }
 
+CommandSettings ReadCommandSettings(const std::filesystem::path& settingsFile) {
+    CommandSettings settings;
+    const FileRead read = ReadTextFileChecked(settingsFile);
+    if (read.unreadable()) {
+        settings.unreadable = UnreadableFileMessage(settingsFile, read.error);
+        return settings;
+    }
+    const auto key = [&](std::string_view name) {
+        return IniKeyFromText(read.text, keys::kSettingsSection, name);
+    };
+    settings.resultsHost = key(kResultsHostKey);
+    settings.siteAddress = key(kSiteAddressKey);
+    settings.resultsPage = key(keys::kResultsPage);
+    settings.chartHost = key(kChartHostKey);
+    settings.wheelSeconds = key(kWheelSecondsKey);
+    settings.backtestDraws = key(kBacktestStepsKey);
+    settings.omissionWindow = key(keys::kOmissionWindow);
+    return settings;
+}
+
 }  // namespace hd

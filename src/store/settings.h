@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/file_names.h"
 #include "store/text_codec.h"
 #include "tables/game.h"
 
@@ -16,21 +17,7 @@ namespace hd {
 inline constexpr std::string_view kSortByTemperature = "按温度排序";
 inline constexpr std::string_view kSortByValue = "按球值排序";
 
-// Host of the outside number-distribution chart page (scheme and host, no path), in section
-// "s". Empty until the user sets it.
-inline constexpr std::string_view kChartHostKey = "fbt";
 inline constexpr std::string_view kChartPagePath = "/plot/sh15x5-hmfb.html";
-
-// Address of the maker's web site (scheme and host) for 访问网站 and 在线升级, in section "s".
-// Empty until the user sets it; nothing is opened or fetched then.
-inline constexpr std::string_view kSiteAddressKey = "wz";
-
-// Site of the yearly results pages for 更新数据 (a host, taken as https, or scheme and host), in
-// section "s". Empty until the user sets it; nothing is fetched then.
-inline constexpr std::string_view kResultsHostKey = "kj";
-
-// Seconds a wheel (旋转矩阵) may search for fewer lines, in section "s"; 1 when empty.
-inline constexpr std::string_view kWheelSecondsKey = "xzsj";
 
 // A frame's saved place in twips: "left|top".
 struct FramePosition {
@@ -74,6 +61,24 @@ struct BallPanelState {
 BallPanelState ParseBallPanel(std::string_view hq, std::string_view hqz);
 std::string BallStatesText(const BallPanelState& panel);   // "hq": 15 × "0"/"1"/"2"
 std::string BallNumbersText(const BallPanelState& panel);  // "hqz": 30 characters
+
+// ---- what commands read when they run ----
+// The keys of section "s" that commands read, taken from the file as it is when the command runs
+// (the user may edit them while the window is open). Texts as stored: each command parses its
+// own and says what is wrong with it.
+struct CommandSettings {
+    // Set when the file exists but cannot be read: a command that needs a setting refuses then,
+    // rather than take a missing setting for an empty one.
+    std::optional<std::string> unreadable;
+    std::string resultsHost;     // "kj"
+    std::string siteAddress;     // "wz"
+    std::string resultsPage;     // "kjwy"
+    std::string chartHost;       // "fbt"
+    std::string wheelSeconds;    // "xzsj"
+    std::string backtestDraws;   // "hcqs"
+    std::string omissionWindow;  // "t3"
+};
+CommandSettings ReadCommandSettings(const std::filesystem::path& settingsFile);
 
 // ---- start and shutdown ----
 // What the start sequence restores, read once from the settings file.

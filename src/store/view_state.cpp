@@ -18,6 +18,34 @@ constexpr std::size_t kBytesPerReport = 1 << 20;
 // Rows saved in blocks of this many (about two megabytes of the largest view).
 constexpr std::size_t kRowsPerBlock = 8192;
 
+// Where the next line ends at or after `from`, and how long its end is: the program writes CR LF,
+// and a file that passed through another editor may end its lines in LF or CR alone. A CR that
+// ends the text may be the first half of a CR LF still to come: `more` says whether it can be.
+struct LineEnd {
+    std::size_t at = std::string_view::npos;
+    std::size_t length = 0;
+};
+LineEnd FindLineEnd(std::string_view text, std::size_t from, bool more) {
+    const std::size_t at = text.find_first_of("\r\n", from);
+    if (at == std::string_view::npos) return {};
+    if (text[at] == '\n') return {at, 1};
+    if (at + 1 < text.size()) return {at, text[at + 1] == '\n' ? 2u : 1u};
+    return more ? LineEnd{} : LineEnd{at, 1};
+}
+
+// The lines of a text; the piece after a final line end is none.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (LineEnd end = FindLineEnd(text, 0, false); end.at != std::string_view::npos;
+         end = FindLineEnd(text, start, false)) {
+        lines.push_back(text.substr(start, end.at - start));
+        start = end.at + end.length;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
@@ -252,22 +280,31 @@ class PieceCutter {
         : piece_(std::move(piece)) {}
     void Add(std::string_view bytes) {
         pending_.append(bytes);
-        std::size_t start = 0;
-        for (std::size_t end = pending_.find(kLineEnd); end != std::string::npos;
-             end = pending_.find(kLineEnd, start)) {
-            piece_(count_++, std::string_view(pending_).substr(start, end - start));
-            start = end + kLineEnd.size();
-        }
-        pending_.erase(0, start);
+        Cut(true);
     }
     // Line ends seen so far.
     std::size_t Ends() const { return count_; }
+    // The bytes have all come: a CR held back for its LF ends its line after all.
+    void EndOfBytes() { Cut(false); }
+    // The rest after the last line end is a piece too.
     void Finish() {
+        EndOfBytes();
         if (!pending_.empty()) piece_(count_++, pending_);
         pending_.clear();
     }
 
   private:
+    void Cut(bool more) {
+        const std::string_view pending(pending_);
+        std::size_t start = 0;
+        for (LineEnd end = FindLineEnd(pending, 0, more); end.at != std::string_view::npos;
+             end = FindLineEnd(pending, start, more)) {
+            piece_(count_++, pending.substr(start, end.at - start));
+            start = end.at + end.length;
+        }
+        pending_.erase(0, start);
+    }
+
     std::function<void(std::size_t, std::string_view)> piece_;
     std::string pending_;
     std::size_t count_ = 0;
@@ -280,6 +317,7 @@ class ViewReader {
     void Add(std::string_view bytes) { cutter_.Add(bytes); }
     // False when the bytes held no saved view (fewer than three line ends).
     bool Finish() {
+        cutter_.EndOfBytes();
         const bool saved = cutter_.Ends() >= 3;
         if (saved) cutter_.Finish();
         // The grid always keeps one row, blank when nothing was saved in it.
@@ -357,10 +395,10 @@ ViewState EmptyViewState() {
 }
 
 std::optional<ViewState> ParseViewState(std::string_view text) {
-    std::vector<std::string> pieces = Split(text, kLineEnd);
-    if (pieces.size() < 4) return std::nullopt;
-    // The piece after the final CR LF is no row.
-    if (text.ends_with(kLineEnd)) pieces.pop_back();
+    const std::vector<std::string_view> pieces = Lines(text);
+    // Three line ends at least: the two panels and the slip names.
+    const bool ended = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    if (pieces.size() + (ended ? 1 : 0) < 4) return std::nullopt;
 
     ViewState state;
     state.cutoffText = pieces[0];
@@ -427,14 +465,14 @@ std::optional<ViewState> LoadViewStateHead(const std::filesystem::path& path) {
     ViewReader reader(state, none);
     std::string head;
     ReadInChunks(path, [&](std::string_view chunk) {
-        std::size_t from = head.empty() ? 0 : head.size() - 1;
         head.append(chunk);
+        std::size_t from = 0;
         for (int ends = 0; ends < 3; ++ends) {
-            const std::size_t at = head.find(kLineEnd, from);
-            if (at == std::string::npos) return true;
-            from = at + kLineEnd.size();
-            if (ends == 2) head.resize(from);
+            const LineEnd end = FindLineEnd(head, from, true);
+            if (end.at == std::string::npos) return true;
+            from = end.at + end.length;
         }
+        head.resize(from);
         return false;
     });
     reader.Add(head);

@@ -1,6 +1,7 @@
 #include "tickets/slip_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -118,16 +119,21 @@ SlipFileName SlipFileOf(const std::filesystem::path& appDir, std::string_view na
     return file;
 }
 
-std::string FreeSlipName(const std::filesystem::path& appDir,
-                         const std::function<std::string(int n)>& nameOf) {
+ReservedSlipName ReserveSlipName(const std::filesystem::path& appDir,
+                                 const std::function<std::string(int n)>& nameOf) {
+    std::error_code ignored;
+    std::filesystem::create_directories(SlipFolder(appDir), ignored);
     for (int n = 1;; ++n) {
         std::string name = nameOf(n);
         const SlipFileName file = SlipFileOf(appDir, name);
-        if (!file || n == kMostSlipNumbers) return name;
-        std::error_code error;
-        // A name whose state cannot be read counts as taken: it is never overwritten.
-        const auto status = std::filesystem::symlink_status(file.path, error);
-        if (status.type() == std::filesystem::file_type::not_found) return name;
+        if (!file || n == kMostSlipNumbers) return {std::move(name), false};
+        const int fd = platform::CreateNew(file.path);
+        if (fd >= 0) {
+            platform::CloseFile(fd);
+            return {std::move(name), true};
+        }
+        // Anything but a taken name (a folder that refuses) ends the search: the write says why.
+        if (platform::LastSystemError() != EEXIST) return {std::move(name), false};
     }
 }
 

@@ -42,9 +42,16 @@ struct SlipFileName {
 };
 SlipFileName SlipFileOf(const std::filesystem::path& appDir, std::string_view name);
 std::filesystem::path SlipFolder(const std::filesystem::path& appDir);
-// The name `nameOf(n)` for the smallest n from 1 whose file does not exist yet.
-std::string FreeSlipName(const std::filesystem::path& appDir,
-                         const std::function<std::string(int n)>& nameOf);
+// The name `nameOf(n)` for the smallest n from 1 whose file does not exist yet, reserved by making
+// its file (empty) in one step that fails when the name is taken: two programs making numbered
+// slips at once never get the same name. `reserved` is false when no file could be made (the
+// write that follows then says why).
+struct ReservedSlipName {
+    std::string name;
+    bool reserved = false;
+};
+ReservedSlipName ReserveSlipName(const std::filesystem::path& appDir,
+                                 const std::function<std::string(int n)>& nameOf);
 
 // ---- when and by whom ----
 using SlipTime = std::chrono::system_clock::time_point;

@@ -1,7 +1,9 @@
 #include "tickets/slip_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "store/text_codec.h"
 #include "store/view_state.h"
@@ -53,15 +55,64 @@ SlipList SlipListFromNames(const std::vector<std::string>& names) {
 }
 
 SlipList LoadSlipList(const std::filesystem::path& viewStateFile) {
-    return SlipListFromNames(LoadViewState(viewStateFile).slipNames);
+    // The head alone: a saved view's rows may run to a hundred megabytes.
+    const std::optional<ViewState> head = LoadViewStateHead(viewStateFile);
+    SlipList list = SlipListFromNames(head ? head->slipNames : std::vector<std::string>{});
+    list.stored = list.Names();
+    return list;
 }
 
-WriteResult SaveSlipNames(const std::filesystem::path& viewStateFile, const SlipList& list) {
-    return RewriteTextFile(viewStateFile, [&list](const std::string& text) {
-        ViewState state = ParseViewState(text).value_or(EmptyViewState());
-        state.slipNames = list.Names();
-        return ViewStateText(state);
-    });
+std::vector<std::string> MergedSlipNames(const std::vector<std::string>& onDisk,
+                                         const SlipList& list) {
+    const std::unordered_set<std::string_view> stored(list.stored.begin(), list.stored.end());
+    std::unordered_set<std::string_view> ours;
+    for (const SlipEntry& entry : list.entries) ours.insert(entry.name);
+    std::vector<std::string> merged;
+    std::unordered_set<std::string_view> listed;
+    for (const std::string& name : onDisk) {
+        const bool dropped = stored.contains(name) && !ours.contains(name);
+        if (!dropped && listed.insert(name).second) merged.push_back(name);
+    }
+    // The sets look into the strings of `onDisk` and of the list, which stay where they are.
+    for (const SlipEntry& entry : list.entries) {
+        if (!stored.contains(entry.name) && listed.insert(entry.name).second) {
+            merged.push_back(entry.name);
+        }
+    }
+    return merged;
+}
+
+void FollowStoredSlipNames(SlipList& list, const std::vector<std::string>& onDisk) {
+    std::vector<std::string> merged = MergedSlipNames(onDisk, list);
+    std::unordered_map<std::string, bool> ticked;
+    for (const SlipEntry& entry : list.entries) ticked.emplace(entry.name, entry.ticked);
+    const std::string current = list.Current() ? list.Current()->name : std::string();
+    SlipList followed;
+    for (std::string& name : merged) {
+        const auto tick = ticked.find(name);
+        if (name == current) followed.current = static_cast<int>(followed.entries.size());
+        followed.entries.push_back({std::move(name), tick != ticked.end() && tick->second});
+    }
+    followed.stored = onDisk;
+    list = std::move(followed);
+}
+
+WriteResult SaveSlipNames(const std::filesystem::path& viewStateFile, SlipList& list) {
+    const FileRead current = ReadTextFileChecked(viewStateFile);
+    if (current.unreadable()) {
+        return WriteResult::Failure(UnreadableFileMessage(viewStateFile, current.error));
+    }
+    std::optional<ViewState> state =
+        current.text.empty() ? std::optional(EmptyViewState()) : ParseViewState(current.text);
+    // Whatever else the file holds, it is not this program's list: it stays as it is.
+    if (!state) {
+        return WriteResult::Failure("文件 " + viewStateFile.string() +
+                                    " 的内容不是可以识别的投单列表，没有改动它。");
+    }
+    state->slipNames = MergedSlipNames(state->slipNames, list);
+    const WriteResult written = WriteTextFile(viewStateFile, ViewStateText(*state));
+    if (written) FollowStoredSlipNames(list, state->slipNames);
+    return written;
 }
 
 void PutSlipName(SlipList& list, std::string_view name) {

@@ -27,6 +27,10 @@ struct SlipEntry {
 struct SlipList {
     std::vector<SlipEntry> entries;
     int current = -1;  // -1: none
+    // The names as this program last read them from the folder or wrote them there. Other
+    // programs change the list on disk too: only what differs from these is this list's own
+    // change, and only that is applied to the list on disk.
+    std::vector<std::string> stored;
 
     std::vector<std::string> Names() const;
     const SlipEntry* Current() const;
@@ -37,9 +41,18 @@ SlipList SlipListFromNames(const std::vector<std::string>& names);
 
 // Line 3 of the view-state file: the list as the window restores it at start.
 SlipList LoadSlipList(const std::filesystem::path& viewStateFile);
-// Line 3 rewritten with the list's names, the rest of the file kept (the empty view when none
-// was saved); a file that is there but cannot be read is left alone.
-WriteResult SaveSlipNames(const std::filesystem::path& viewStateFile, const SlipList& list);
+// The names on disk with the list's own changes since `stored` applied: names it dropped leave,
+// names it added join at the end in its order; whatever else another program changed stays.
+std::vector<std::string> MergedSlipNames(const std::vector<std::string>& onDisk,
+                                         const SlipList& list);
+// The list after another program changed the names on disk: the merged names, ticks and the
+// current item kept by name, and `onDisk` as the names last read.
+void FollowStoredSlipNames(SlipList& list, const std::vector<std::string>& onDisk);
+// Line 3 of the view-state file rewritten with the merged names (the rest of the file kept, the
+// empty view when none was saved), and the list follows it. A file that is there but cannot be
+// read, or that holds no view, is left alone and the result says why. The caller holds the data
+// folder's lock.
+WriteResult SaveSlipNames(const std::filesystem::path& viewStateFile, SlipList& list);
 
 // A name already listed becomes the current item; a new one is appended and becomes current.
 void PutSlipName(SlipList& list, std::string_view name);

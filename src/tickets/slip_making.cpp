@@ -29,8 +29,10 @@ SlipDraft OwnPickSlipDraft(const std::filesystem::path& appDir, const SlipHeader
         draft.refusal = std::move(*refusal);
         return draft;
     }
-    draft.name =
-        FreeSlipName(appDir, [&header](int n) { return OwnPickSlipName(header.period, n); });
+    ReservedSlipName reserved =
+        ReserveSlipName(appDir, [&header](int n) { return OwnPickSlipName(header.period, n); });
+    draft.name = std::move(reserved.name);
+    draft.reserved = reserved.reserved;
     SlipFileName file = SlipFileOf(appDir, draft.name);
     if (!file) {
         draft.refusal = std::move(file.refusal);
@@ -43,11 +45,19 @@ SlipDraft OwnPickSlipDraft(const std::filesystem::path& appDir, const SlipHeader
     return draft;
 }
 
+void ReleaseSlipName(const SlipDraft& draft) {
+    if (!draft.reserved) return;
+    std::error_code ignored;
+    std::filesystem::remove(draft.path, ignored);
+}
+
 WriteResult WriteSlip(const SlipDraft& draft) {
     if (!draft) return WriteResult::Failure(draft.refusal);
     std::error_code ignored;
     std::filesystem::create_directories(draft.path.parent_path(), ignored);
-    return WriteTextFile(draft.path, draft.text);
+    WriteResult written = WriteTextFile(draft.path, draft.text);
+    if (!written) ReleaseSlipName(draft);
+    return written;
 }
 
 }  // namespace hd

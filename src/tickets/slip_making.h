@@ -20,8 +20,13 @@ struct SlipDraft {
     std::string text;     // UTF-8, CR LF
     std::string refusal;  // set: no slip (a name that cannot be a file, a pick that makes none)
     std::int64_t bets = 0;
+    // The file was made empty to hold a numbered name (ReserveSlipName): a write that fails
+    // removes it again.
+    bool reserved = false;
     explicit operator bool() const { return refusal.empty(); }
 };
+// Gives up a reserved name whose slip could not be written.
+void ReleaseSlipName(const SlipDraft& draft);
 
 // The complete slip of a condition row for the header's period; `reference` is the draw 出号再现
 // rows compare with.

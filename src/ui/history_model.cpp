@@ -49,12 +49,23 @@ void HistoryModel::AppendRows(std::size_t count, Add add) {
     if (blank) emit dataChanged(index(0, 0), index(0, HistoryGrid::kColumns - 1));
 }
 
+bool HistoryModel::GrewBy(std::size_t count) {
+    if (grid_.DrawCount() + count == history_.size()) return true;
+    // Another program changed the store as well: the grid shows the history anew.
+    Reload();
+    return false;
+}
+
 void HistoryModel::AppendHandEntered() {
-    AppendRows(1, [this] { grid_.AddedByHand(); });
+    if (GrewBy(1)) AppendRows(1, [this] { grid_.AddedByHand(); });
 }
 
 void HistoryModel::AppendUpdated(std::size_t count) {
-    AppendRows(count, [this, count] { grid_.AddedByUpdate(count); });
+    if (GrewBy(count)) AppendRows(count, [this, count] { grid_.AddedByUpdate(count); });
+}
+
+void HistoryModel::Follow() {
+    GrewBy(0);
 }
 
 int HistoryModel::rowCount(const QModelIndex& parent) const {

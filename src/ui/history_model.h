@@ -28,6 +28,9 @@ class HistoryModel : public QAbstractTableModel {
     void AppendHandEntered();
     // After `count` draws were appended to the History by the results update or an import.
     void AppendUpdated(std::size_t count);
+    // After the History was read again: shown anew when its size is not the grid's. The two
+    // above do the same when the History grew by more (another program stored draws too).
+    void Follow();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +38,8 @@ class HistoryModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
+    // True when the History is the grid's draws and `count` more; otherwise shown anew.
+    bool GrewBy(std::size_t count);
     // Adds `count` rows through `add`; the blank row of an empty grid becomes the first draw
     // instead of gaining a neighbour.
     template <typename Add>

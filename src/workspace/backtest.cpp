@@ -178,9 +178,13 @@ std::string BacktestReportText(const BacktestReport& report) {
 }
 
 StepsSetting StoredBacktestSteps(const Workspace& workspace) {
-    const std::string stored =
-        ReadIniKey(keys::kSettingsSection, kBacktestStepsKey, workspace.File(files::kSettingsFile));
+    const CommandSettings settings = ReadCommandSettings(workspace.File(files::kSettingsFile));
     StepsSetting setting;
+    if (settings.unreadable) {
+        setting.problem = settings.unreadable;
+        return setting;
+    }
+    const std::string& stored = settings.backtestDraws;
     if (stored.empty()) return setting;
     if (const auto steps = StepsFrom(stored)) {
         setting.steps = *steps;

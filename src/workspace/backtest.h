@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/file_names.h"
 #include "store/history.h"
 #include "store/text_codec.h"
 #include "workspace/recommendation_replay.h"
@@ -23,8 +24,7 @@
 
 namespace hd {
 
-// K, in section [s] of the settings file; 200 when the key is missing or empty.
-inline constexpr std::string_view kBacktestStepsKey = "hcqs";
+// K, the setting kBacktestStepsKey, when the key is missing or empty.
 inline constexpr std::size_t kDefaultBacktestSteps = 200;
 inline constexpr std::string_view kBacktestReportFile = "data/hd15x5/回测报告.txt";
 inline constexpr double kBacktestLevel = 0.01;  // before the Bonferroni correction

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "store/data_folder_lock.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/settings.h"
@@ -29,15 +30,18 @@ std::string Trimmed(std::string text) {
 std::optional<ResultsUpdateRequest> PrepareUpdate(const Workspace& workspace, UserPort& port,
                                                   std::optional<std::string> site) {
     if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (!site) {
+        const auto settings = SettingsForCommand(workspace, port);
+        if (!settings) return std::nullopt;
+        site = settings->resultsHost;
+    }
     ResultsUpdateRequest request;
-    request.site = Trimmed(site ? *site
-                                : ReadIniKey(keys::kSettingsSection, kResultsHostKey,
-                                             workspace.File(files::kSettingsFile)));
+    request.site = Trimmed(*site);
     if (request.site.empty()) {
         Refuse(port, NoSiteMessage());
         return std::nullopt;
     }
-    request.store = workspace.File(files::kHistoryStore);
+    request.appDir = workspace.appDir;
     if (!workspace.history.empty()) request.newest = workspace.history.newest();
     request.thisYear = CurrentYear();
     return request;
@@ -56,8 +60,8 @@ ResultsUpdateOutcome ExecuteUpdate(const ResultsUpdateRequest& request,
 }
 
 bool FinishUpdate(Workspace& workspace, const ResultsUpdateOutcome& outcome, UserPort& port) {
-    auto& draws = workspace.history.draws;
-    draws.insert(draws.end(), outcome.added.begin(), outcome.added.end());
+    // The store as it is now: the update's draws and whatever another program added meanwhile.
+    if (!outcome.added.empty()) ReloadHistory(workspace);
     if (!outcome.added.empty()) {
         port.PlayCue("3");
         TellProblems(outcome.problems, port);
@@ -99,21 +103,30 @@ std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, User
     std::filesystem::create_directories(store.parent_path(), ignored);
     std::span<const Draw> rest(preview.newDraws);
     std::size_t added = 0;
-    while (!rest.empty()) {
-        std::size_t count = 1;
-        while (count < rest.size() && rest[count].year == rest.front().year) ++count;
-        const WriteResult written = AppendDrawsToStore(store, rest.first(count));
-        if (!written) {
-            std::string message = std::to_string(rest.front().year) +
-                                  "年的开奖数据未能保存，该年及以后未作任何改动：" + written.error;
-            if (added > 0) message += "\n此前已导入" + std::to_string(added) + "期。";
-            Refuse(port, message);
-            return added;
+    std::string failure;
+    // One hold of the folder for the whole import: no other program's draw lands between years.
+    const WriteResult written = ChangeDataFolder(workspace.appDir, [&] {
+        while (!rest.empty()) {
+            std::size_t count = 1;
+            while (count < rest.size() && rest[count].year == rest.front().year) ++count;
+            const WriteResult year =
+                AppendDrawsToStore(store, rest.first(count), AlreadyStored::Skip);
+            if (!year) {
+                failure = std::to_string(rest.front().year) +
+                          "年的开奖数据未能保存，该年及以后未作任何改动：" + year.error;
+                return year;
+            }
+            added += count;
+            rest = rest.subspan(count);
         }
-        auto& draws = workspace.history.draws;
-        draws.insert(draws.end(), rest.begin(), rest.begin() + static_cast<long>(count));
-        added += count;
-        rest = rest.subspan(count);
+        return WriteResult{};
+    });
+    ReloadHistory(workspace);
+    if (!written) {
+        std::string message = failure.empty() ? written.error : failure;
+        if (added > 0) message += "\n此前已导入" + std::to_string(added) + "期。";
+        Refuse(port, message);
+        return added;
     }
     port.PlayCue("3");
     port.Inform("已导入" + std::to_string(added) + "期开奖数据（" +

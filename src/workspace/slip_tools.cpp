@@ -107,8 +107,10 @@ MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progre
     Report(progress, control, 2);
 
     SlipDraft draft;
-    draft.name = FreeSlipName(request.appDir,
-                              [&request](int n) { return OptimisedSlipName(request.period, n); });
+    ReservedSlipName reserved = ReserveSlipName(
+        request.appDir, [&request](int n) { return OptimisedSlipName(request.period, n); });
+    draft.name = std::move(reserved.name);
+    draft.reserved = reserved.reserved;
     const SlipFileName file = SlipFileOf(request.appDir, draft.name);
     draft.path = file.path;
     draft.refusal = file.refusal;
@@ -128,6 +130,7 @@ MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progre
 void FinishMerge(Workspace& workspace, const MergeOutcome& outcome, UserPort& port) {
     if (outcome.made) {
         PutSlipName(workspace.slips, outcome.made->name);
+        SaveSlipList(workspace, port);
         port.PlayCue("ok");
     }
     TellProblems(outcome.problems, port);
@@ -136,10 +139,12 @@ void FinishMerge(Workspace& workspace, const MergeOutcome& outcome, UserPort& po
 // ---- 投单兑奖 ----
 
 ResultsPage ResultsPageOf(const std::filesystem::path& appDir) {
-    const std::string address = ReadIniKey(keys::kSettingsSection, keys::kResultsPage,
-                                           files::In(appDir, files::kSettingsFile));
+    const CommandSettings settings = ReadCommandSettings(files::In(appDir, files::kSettingsFile));
+    const std::string& address = settings.resultsPage;
     ResultsPage page;
-    if (address.empty()) {
+    if (settings.unreadable) {
+        page.note = "（" + *settings.unreadable + "开奖结果网页没有打开。）";
+    } else if (address.empty()) {
         page.note = "（尚未设置开奖结果网页，没有打开。" + ResultsPageHowTo() + "）";
     } else if (!IsWebAddress(address)) {
         page.note =

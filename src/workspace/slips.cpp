@@ -28,10 +28,12 @@ class SlipWriter {
             folderMade_ = true;
         }
         if (const WriteResult added = batch_.AddText(draft.path, draft.text); !added) {
+            ReleaseSlipName(draft);
             outcome_.problems.push_back("投注单未能写入：" + added.error);
             return;
         }
         names_.push_back(draft.name);
+        reserved_.push_back(draft.reserved);
         if (batch_.Pending() >= kSlipsPerFlush) Flush();
     }
 
@@ -41,16 +43,21 @@ class SlipWriter {
             if (committed[i].result) {
                 outcome_.made.push_back({names_[i], committed[i].path});
             } else {
+                // A numbered name held by an empty file is given up again.
+                if (reserved_[i]) std::filesystem::remove(committed[i].path, ignored_);
                 outcome_.problems.push_back("投注单未能写入：" + committed[i].result.error);
             }
         }
         names_.clear();
+        reserved_.clear();
     }
 
   private:
     SlipOutcome& outcome_;
     FileBatch batch_;
     std::vector<std::string> names_;  // of the files pending in the batch
+    std::vector<bool> reserved_;      // whether each was reserved by an empty file
+    std::error_code ignored_;
     bool folderMade_ = false;
 };
 
@@ -113,6 +120,7 @@ std::string FinishSlips(Workspace& workspace, const SlipRequest& request,
     names.reserve(outcome.made.size());
     for (const MadeSlip& slip : outcome.made) names.push_back(slip.name);
     PutSlipNames(workspace.slips, names);
+    if (!names.empty()) SaveSlipList(workspace, port);
     std::string status;
     if (outcome.cancelled) {
         status = "■操作已取消";
@@ -126,6 +134,7 @@ std::string FinishSlips(Workspace& workspace, const SlipRequest& request,
 
 void ClearUntickedSlipsCommand(Workspace& workspace, UserPort& port) {
     const SlipClearing clearing = ClearUntickedSlips(workspace.slips, workspace.appDir);
+    if (!clearing.removed.empty()) SaveSlipList(workspace, port);
     port.PlayCue("2");
     TellProblems(clearing.problems, port);
 }

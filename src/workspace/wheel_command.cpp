@@ -129,8 +129,9 @@ std::optional<WheelRequest> PrepareWheel(const Workspace& workspace, UserPort& p
     if (ask.seconds) {
         request.seconds = *ask.seconds;
     } else {
-        const std::string stored = ReadIniKey(keys::kSettingsSection, kWheelSecondsKey,
-                                              workspace.File(files::kSettingsFile));
+        const auto settings = SettingsForCommand(workspace, port);
+        if (!settings) return std::nullopt;
+        const std::string& stored = settings->wheelSeconds;
         const auto seconds = ReadWheelSeconds(stored);
         if (seconds) request.seconds = *seconds;
         if (!stored.empty() && !seconds) {
@@ -174,9 +175,11 @@ WheelOutcome ExecuteWheel(const WheelRequest& request, const RunProgress& progre
     }
 
     SlipDraft draft;
-    draft.name = FreeSlipName(request.appDir, [&](int n) {
+    ReservedSlipName reserved = ReserveSlipName(request.appDir, [&](int n) {
         return request.period + "期" + title + "-" + std::to_string(n);
     });
+    draft.name = std::move(reserved.name);
+    draft.reserved = reserved.reserved;
     const SlipFileName file = SlipFileOf(request.appDir, draft.name);
     draft.path = file.path;
     draft.refusal = file.refusal;
@@ -204,6 +207,7 @@ std::string WheelSummary(const WheelRequest& request, const WheelOutcome& outcom
 void FinishWheel(Workspace& workspace, const WheelOutcome& outcome, UserPort& port) {
     if (outcome.made) {
         PutSlipName(workspace.slips, outcome.made->name);
+        SaveSlipList(workspace, port);
         port.PlayCue("ok");
         return;
     }

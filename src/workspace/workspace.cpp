@@ -5,8 +5,10 @@
 #include "forms/catalogue.h"
 #include "forms/random_orderings.h"
 #include "stats/summary_file.h"
+#include "store/data_folder_lock.h"
 #include "store/file_names.h"
 #include "store/platform.h"
+#include "store/view_state.h"
 
 namespace hd {
 
@@ -18,7 +20,17 @@ Workspace OpenWorkspace(const std::filesystem::path& appDir) {
     Workspace workspace;
     workspace.appDir = appDir;
     ReloadHistory(workspace);
+    workspace.slips = LoadSlipList(workspace.File(files::kViewStateFile));
     return workspace;
+}
+
+bool SaveSlipList(Workspace& workspace, UserPort& port) {
+    const WriteResult saved = ChangeDataFolder(workspace.appDir, [&] {
+        return SaveSlipNames(workspace.File(files::kViewStateFile), workspace.slips);
+    });
+    workspace.slipListUnsaved = saved ? std::string() : "投单列表未能保存：" + saved.error;
+    if (!saved) TellProblems({workspace.slipListUnsaved}, port);
+    return saved.ok;
 }
 
 void ReloadHistory(Workspace& workspace) {
@@ -26,6 +38,47 @@ void ReloadHistory(Workspace& workspace) {
     workspace.history = std::move(load.history);
     workspace.historyUnreadable = std::move(load.unreadable);
     workspace.historyProblems = std::move(load.problems);
+}
+
+namespace {
+
+bool SameDraws(const History& a, const History& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].Period() != b[i].Period() || a[i].balls != b[i].balls) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+OutsideChanges FollowOutsideChanges(Workspace& workspace) {
+    OutsideChanges changes;
+    HistoryLoad load = LoadHistoryStore(workspace.File(files::kHistoryStore));
+    if (load.unreadable != workspace.historyUnreadable ||
+        !SameDraws(load.history, workspace.history)) {
+        workspace.history = std::move(load.history);
+        workspace.historyUnreadable = std::move(load.unreadable);
+        workspace.historyProblems = std::move(load.problems);
+        changes.history = true;
+    }
+    // A list that cannot be read now is left as shown: there is nothing to follow.
+    if (const auto head = LoadViewStateHead(workspace.File(files::kViewStateFile));
+        head && head->slipNames != workspace.slips.stored) {
+        FollowStoredSlipNames(workspace.slips, head->slipNames);
+        changes.slips = true;
+    }
+    return changes;
+}
+
+std::optional<CommandSettings> SettingsForCommand(const Workspace& workspace, UserPort& port) {
+    CommandSettings settings = ReadCommandSettings(workspace.File(files::kSettingsFile));
+    if (settings.unreadable) {
+        port.PlayCue("error");
+        port.Inform(*settings.unreadable);
+        return std::nullopt;
+    }
+    return settings;
 }
 
 bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port) {
@@ -75,14 +128,19 @@ std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, U
     std::optional<std::string> notMade;
     if (options.makeMissingOrderings) {
         const auto settings = workspace.File(files::kSettingsFile);
-        if (ReadRandomOrderings(settings)[0].empty()) {
+        bool made = false;
+        // Looked at again under the lock: another run may be making them at this moment.
+        const WriteResult written = ChangeDataFolder(workspace.appDir, [&] {
+            if (!ReadRandomOrderings(settings)[0].empty()) return WriteResult{};
             std::error_code ignored;
             std::filesystem::create_directories(settings.parent_path(), ignored);
-            if (const WriteResult written = WriteRandomOrderings(settings); written) {
-                notes.push_back("生成随机分组 随1-随10：" + settings.string());
-            } else {
-                notMade = "随机分组未能保存：" + written.error;
-            }
+            made = true;
+            return WriteRandomOrderings(settings);
+        });
+        if (!written) {
+            notMade = "随机分组未能保存：" + written.error;
+        } else if (made) {
+            notes.push_back("生成随机分组 随1-随10：" + settings.string());
         }
     }
     auto history = std::make_shared<const History>(workspace.history);
@@ -155,12 +213,15 @@ EntryResult AddDraw(Workspace& workspace, std::string_view text) {
     const auto store = workspace.File(files::kHistoryStore);
     std::error_code ignored;
     std::filesystem::create_directories(store.parent_path(), ignored);
-    const WriteResult written = AppendDrawToStore(store, entry.draw);
+    // Appended to the store as it is now, which another program may have changed since it was
+    // read; the history is read again either way, so that it shows what the store holds.
+    const WriteResult written =
+        ChangeDataFolder(workspace.appDir, [&] { return AppendDrawToStore(store, entry.draw); });
+    ReloadHistory(workspace);
     if (!written) {
         result.message = "开奖数据未能保存，未作任何改动：" + written.error;
         return result;
     }
-    workspace.history.draws.push_back(entry.draw);
     result.added = true;
     result.draw = entry.draw;
     return result;
@@ -191,7 +252,9 @@ bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
 }
 
 bool Regroup(const Workspace& workspace, UserPort& port) {
-    const WriteResult written = WriteRandomOrderings(workspace.File(files::kSettingsFile));
+    const WriteResult written = ChangeDataFolder(workspace.appDir, [&] {
+        return WriteRandomOrderings(workspace.File(files::kSettingsFile));
+    });
     if (!written) {
         Refuse(port, "随机分组未能保存：" + written.error);
         return false;

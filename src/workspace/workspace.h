@@ -16,6 +16,7 @@
 #include "stats/run.h"
 #include "stats/summary_file.h"
 #include "store/history.h"
+#include "store/settings.h"
 #include "store/text_codec.h"
 #include "tickets/slip_list.h"
 #include "workspace/user_port.h"
@@ -29,16 +30,38 @@ struct Workspace {
     std::optional<std::string> historyUnreadable;
     std::vector<std::string> historyProblems;  // parts of the store the loader skipped
     SlipList slips;                            // Listtzd
+    std::string slipListUnsaved;               // why the last save of the list failed
 
     std::filesystem::path File(std::string_view relative) const;
 };
 
-// The workspace of a data folder, its history loaded.
+// The workspace of a data folder, its history and slip list loaded.
 Workspace OpenWorkspace(const std::filesystem::path& appDir);
 void ReloadHistory(Workspace& workspace);
+// The slip list's own changes written to the list on disk under the folder's lock; the list then
+// also holds what other programs listed meanwhile. A list that could not be saved is told (cue
+// "error") and its reason kept in `slipListUnsaved` until a save succeeds.
+bool SaveSlipList(Workspace& workspace, UserPort& port);
+
+// What other programs changed in the folder since the workspace last read it, now taken in: a
+// store holding other draws is read into the history (its problems and unreadable state too);
+// the slip list on disk is merged with the workspace's own changes. The window calls it when the
+// files change and when it regains focus.
+struct OutsideChanges {
+    bool history = false;
+    bool slips = false;
+};
+OutsideChanges FollowOutsideChanges(Workspace& workspace);
+inline constexpr std::string_view kHistoryChangedOutside = "开奖数据已被其他程序更新，已重新载入。";
+inline constexpr std::string_view kSlipsChangedOutside = "投单列表已被其他程序更改，已重新载入。";
 
 // The year of today's date, local time.
 int CurrentYear();
+
+// The settings a command reads, from the file as it is now. A file that exists but cannot be
+// read is told (cue "error" and the message) and gives nullopt: the command does not go on as if
+// nothing were set.
+std::optional<CommandSettings> SettingsForCommand(const Workspace& workspace, UserPort& port);
 
 // Commands that need the draws refuse on an unreadable store: cue "error" and the message.
 bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port);

@@ -161,7 +161,11 @@ TEST_F(CliTest, OrderingsThatCannotBeStoredAreReportedAndTheRunGoesOn) {
     // A folder where the settings file belongs: it cannot be read, so it is not written, and
     // the forms of the random orderings are left out with a warning.
     std::filesystem::create_directories(files::In(dir_, files::kSettingsFile));
-    const auto outcome = Cli(Dir() + " stats --no-cache");
+    // N is a setting too: without --n the run has none to go by and says why.
+    const auto noWindow = Cli(Dir() + " stats --no-cache");
+    EXPECT_EQ(noWindow.status, 1) << noWindow.out;
+    EXPECT_NE(noWindow.out.find("sz.ini 存在但无法读取"), std::string::npos) << noWindow.out;
+    const auto outcome = Cli(Dir() + " stats --no-cache --n 1");
     EXPECT_EQ(outcome.status, 3) << outcome.out;
     EXPECT_NE(outcome.out.find("随机分组未能保存"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("无法读取"), std::string::npos) << outcome.out;

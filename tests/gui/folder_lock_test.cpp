@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 const QString kInUse = QStringLiteral(
     "另一个华东15选5窗口正在使用此数据文件夹（%1，进程号 %2）。同时打开两个窗口会互相覆盖设置和"
-    "视图。确定：退出本窗口；取消：仍然打开（只读设置：关闭时不保存设置和视图）。");
+    "视图。退出：关闭本窗口；仍然打开：打开本窗口，但关闭时不保存设置和视图。");
 
 // The second window's user: Cancel on the question, so the window opens anyway.
 class SecondWindowPrompts : public app::Prompts {

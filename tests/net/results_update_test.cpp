@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "store/file_names.h"
 #include "store/sample_history.h"
 #include "test_support/results_pages.h"
 #include "test_support/scratch_folder.h"
@@ -31,9 +32,10 @@ class ResultsUpdateTest : public ::testing::Test {
     ResultsUpdateRequest Request(const std::vector<Draw>& stored, int thisYear) {
         History history;
         history.draws = stored;
+        std::filesystem::create_directories(store_.parent_path());
         EXPECT_TRUE(WriteHistoryStore(store_, history));
         ResultsUpdateRequest request;
-        request.store = store_;
+        request.appDir = folder_.path();
         if (!stored.empty()) request.newest = stored.back();
         request.site = site_.Site();
         request.thisYear = thisYear;
@@ -48,7 +50,7 @@ class ResultsUpdateTest : public ::testing::Test {
     std::string StoreBytes() const { return ReadFileBytes(store_).value_or(""); }
 
     testing_support::ScratchFolder folder_{"hd_results"};
-    std::filesystem::path store_ = folder_ / "hd15x5data.h";
+    std::filesystem::path store_ = files::In(folder_.path(), files::kHistoryStore);
     ResultsSite site_;
 };
 

@@ -171,6 +171,65 @@ TEST_F(StoreFile, AppendIsRefusedWhereLoaderAndWriterSeeTheYearDifferently) {
     }
 }
 
+TEST_F(StoreFile, AppendTakesTheStoreAsItIsNowNotAsItWasRead) {
+    // This program read draw 1; another one has stored draw 2 since. What each append makes of
+    // the draws it brings:
+    const std::string before = "[h]\r\n2026=01020304050607080910\r\n";
+    const Draw second = Draw::Make(2026, 2, {6, 7, 8, 9, 10});
+    const Draw secondOther = Draw::Make(2026, 2, {1, 3, 5, 7, 9});
+    const Draw third = Draw::Make(2026, 3, {11, 12, 13, 14, 15});
+    const Draw fourth = Draw::Make(2026, 4, {2, 4, 6, 8, 10});
+    struct Case {
+        const char* what;
+        std::vector<Draw> draws;
+        AlreadyStored rule;
+        const char* refusal;  // nullptr: stored, and the store ends as `after`
+        const char* after;
+    };
+    const Case cases[] = {
+        {"typed draw of a period stored meanwhile",
+         {secondOther},
+         AlreadyStored::Refuse,
+         "期号不对：应为2026003期",
+         nullptr},
+        {"the very same typed draw",
+         {second},
+         AlreadyStored::Refuse,
+         "2026002期已在开奖数据中",
+         nullptr},
+        {"update that brings the stored draw and a new one",
+         {second, third},
+         AlreadyStored::Skip,
+         nullptr,
+         "010203040506070809101112131415"},
+        {"update whose draw differs from the stored one",
+         {secondOther, third},
+         AlreadyStored::Skip,
+         "2026002期已存为06 07 08 09 10，与01 03 05 07 09不同",
+         nullptr},
+        {"update with nothing new left",
+         {second},
+         AlreadyStored::Skip,
+         nullptr,
+         "01020304050607080910"},
+        {"a gap after the stored draws", {fourth}, AlreadyStored::Skip, "应为2026003期", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteTextFile(store_, before));
+        const WriteResult result = AppendDrawsToStore(store_, c.draws, c.rule);
+        if (c.refusal) {
+            EXPECT_FALSE(result);
+            EXPECT_NE(result.error.find(c.refusal), std::string::npos) << result.error;
+            EXPECT_NE(result.error.find("未作任何改动"), std::string::npos) << result.error;
+            EXPECT_EQ(ReadWholeFile(store_), before);
+        } else {
+            EXPECT_TRUE(result) << result.error;
+            EXPECT_EQ(ReadIniKey("h", "2026", store_), c.after);
+        }
+    }
+}
+
 TEST_F(StoreFile, MissingOrEmptyStoreGivesEmptyHistory) {
     EXPECT_TRUE(LoadHistoryStore(store_).history.empty());
     ASSERT_TRUE(WriteTextFile(store_, ""));

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "store/text_codec.h"
 #include "test_support/scratch_folder.h"
 #include "tickets/condition_match.h"
@@ -56,6 +60,37 @@ TEST(SlipFiles, AnOwnPickSlipIsWrittenByteForByteAndNumbered) {
     ASSERT_TRUE(WriteSlip(second));
     fs::remove(first.path);  // a gap is taken again first
     EXPECT_EQ(OwnPickSlipDraft(folder.path(), kHeader, pick).name, "2026043期自选单-1");
+}
+
+TEST(SlipFiles, NumberedNamesAreReservedSoNoTwoWritersShareOne) {
+    testing_support::ScratchFolder folder("hd_slips");
+    // Writers that ask at the same moment each get a name of their own, held by its file.
+    constexpr int kWriters = 8;
+    std::vector<std::string> names(kWriters);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const ReservedSlipName reserved = ReserveSlipName(
+                folder.path(), [](int n) { return OptimisedSlipName("2026043", n); });
+            EXPECT_TRUE(reserved.reserved);
+            names[static_cast<std::size_t>(w)] = reserved.name;
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), std::size_t{kWriters});
+    EXPECT_TRUE(fs::exists(folder / "data/hd15x5/2026043期优选单-8.t"));
+
+    // A reserved name whose slip cannot be written is given up again.
+    SlipDraft draft;
+    const ReservedSlipName reserved =
+        ReserveSlipName(folder.path(), [](int n) { return OptimisedSlipName("2026043", n); });
+    draft.name = reserved.name;
+    draft.reserved = reserved.reserved;
+    draft.path = SlipFileOf(folder.path(), draft.name).path;
+    draft.text = "无法保存的字符😀";
+    EXPECT_EQ(draft.name, "2026043期优选单-9");
+    EXPECT_FALSE(WriteSlip(draft));
+    EXPECT_FALSE(fs::exists(draft.path));
 }
 
 TEST(SlipFiles, EmptyAndFullSlipsStillGetTheirLayout) {

@@ -119,6 +119,80 @@ TEST(SlipList, NamesGoThroughLineThreeOfTheViewStateFile) {
     EXPECT_FALSE(SaveSlipNames(blocked, list));
 }
 
+TEST(SlipList, SavingAppliesOnlyTheListsOwnChangesToTheListOnDisk) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> stored;  // as this program read them
+        std::vector<std::string> ours;    // as it shows them now
+        std::vector<std::string> onDisk;  // as another program has left them since
+        std::vector<std::string> merged;
+    };
+    const Case cases[] = {
+        {"both added", {"a"}, {"a", "mine"}, {"a", "theirs"}, {"a", "theirs", "mine"}},
+        {"we dropped one they kept", {"a", "b"}, {"a"}, {"a", "b", "theirs"}, {"a", "theirs"}},
+        {"they dropped one we kept", {"a", "b"}, {"a", "b", "mine"}, {"b"}, {"b", "mine"}},
+        {"both added the same", {}, {"x"}, {"x"}, {"x"}},
+        {"a list never read adds to what is there", {}, {"x", "y"}, {"a"}, {"a", "x", "y"}},
+        {"nothing changed here", {"a"}, {"a"}, {"c", "a"}, {"c", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SlipList list = SlipListFromNames(c.ours);
+        list.stored = c.stored;
+        EXPECT_EQ(MergedSlipNames(c.onDisk, list), c.merged);
+    }
+
+    // Through the file: the ticks and the current item follow their names.
+    testing_support::ScratchFolder folder("hd_sliplist");
+    const fs::path file = folder / "data";
+    ViewState theirs = EmptyViewState();
+    theirs.slipNames = {"a", "theirs"};
+    ASSERT_TRUE(SaveViewState(file, theirs));
+    SlipList list = SlipListFromNames({"a", "b", "mine"});
+    list.stored = {"a", "b"};
+    list.entries[2].ticked = true;
+    list.current = 2;
+    ASSERT_TRUE(SaveSlipNames(file, list));
+    EXPECT_EQ(LoadViewState(file).slipNames, (std::vector<std::string>{"a", "theirs", "mine"}));
+    EXPECT_EQ(list.Names(), (std::vector<std::string>{"a", "theirs", "mine"}));
+    EXPECT_EQ(list.stored, list.Names());
+    EXPECT_EQ(Ticks(list), "..x");
+    ASSERT_NE(list.Current(), nullptr);
+    EXPECT_EQ(list.Current()->name, "mine");
+}
+
+TEST(SlipList, ReadsAnyLineEndAndLeavesAFileThatHoldsNoListAlone) {
+    testing_support::ScratchFolder folder("hd_sliplist");
+    const fs::path file = folder / "data";
+    // Panels, names, one row: as another editor may have left them.
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        const std::string e(end);
+        const std::string text = "★统计截止期号：2026041" + e + "当前显示项目：连号状态 共1条" + e +
+                                 "a|b" + e + "√|连号状态|100|1|2|3|4|5|00001" + e;
+        ASSERT_TRUE(WriteTextFile(file, text));
+        SlipList list = LoadSlipList(file);
+        EXPECT_EQ(list.Names(), (std::vector<std::string>{"a", "b"}));
+        PutSlipName(list, "c");
+        ASSERT_TRUE(SaveSlipNames(file, list));
+        const ViewState after = LoadViewState(file);
+        EXPECT_EQ(after.slipNames, (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(after.cutoffText, "★统计截止期号：2026041");
+        ASSERT_EQ(after.rows.size(), 1u);
+        EXPECT_EQ(after.rows[0][1], "连号状态");
+        EXPECT_EQ(ReadTextFile(file).find('\n'), ReadTextFile(file).find("\r\n") + 1);
+    }
+
+    // Two lines are no list: refused, and not one byte changes.
+    const std::string noList = "这不是投单列表\r\n第二行\r\n";
+    ASSERT_TRUE(WriteTextFile(file, noList));
+    SlipList list = SlipListFromNames({"x"});
+    const WriteResult refused = SaveSlipNames(file, list);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("不是可以识别的投单列表"), std::string::npos) << refused.error;
+    EXPECT_EQ(ReadTextFile(file), noList);
+}
+
 TEST(SlipView, HeadBlackLinesRedSourcesBlue) {
     const std::string sep(kSlipSeparator);
     const std::string complete = "华东15选5投注单\r\n" + sep + "\r\n投注形态：连号状态\r\n" + sep +
