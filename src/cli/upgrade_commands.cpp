@@ -43,7 +43,11 @@ int Upgrade(const UpgradeOptions& options, std::ostream& out, std::ostream& err)
             return kOk;
         case UpgradeOutcome::Kind::Placed:
             out << "placed " << place.NewProgram().string() << " (" << outcome.latest << ")\n";
-            if (outcome.updaterFetched) out << "placed " << place.Updater().string() << '\n';
+            if (outcome.updaterFetched) {
+                out << "placed " << place.Updater().string()
+                    << (outcome.updaterReplaced ? " (the one there did not match the list)" : "")
+                    << '\n';
+            }
             if (started) {
                 out << "started " << place.Updater().string() << '\n';
             } else if (options.noStart) {

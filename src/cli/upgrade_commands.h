@@ -14,8 +14,9 @@ namespace hd::cli {
 inline constexpr const char* kUpgradeAbout =
     "compare the desktop program's version with the site's version list (--site, else\n"
     "the setting \"wz\" in data/hd15x5/sz.ini); when they differ, place the new program\n"
-    "as DIR/hd15x5bak and, when missing, DIR/Update, each only when its SHA-256 matches\n"
-    "the list, then start Update, which swaps hd15x5 once hd15x5-cli has ended";
+    "as DIR/hd15x5bak and DIR/Update (unless the one there has the list's SHA-256), each\n"
+    "only when its SHA-256 matches the list, then start Update, which swaps hd15x5 once\n"
+    "hd15x5-cli has ended (plain http only to this machine, on every redirect too)";
 
 struct UpgradeOptions : FolderOptions {
     std::optional<std::string> site;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -26,7 +28,6 @@ struct Curl {
     decltype(&curl_easy_strerror) errorText = nullptr;
     decltype(&curl_slist_append) slistAppend = nullptr;
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;
-    decltype(&curl_strnequal) strnequal = nullptr;
 };
 
 // Null when libcurl or one of its functions is missing.
@@ -42,8 +43,7 @@ const Curl* LoadedCurl() {
                            library.Find("curl_easy_cleanup", curl.cleanup) &&
                            library.Find("curl_easy_strerror", curl.errorText) &&
                            library.Find("curl_slist_append", curl.slistAppend) &&
-                           library.Find("curl_slist_free_all", curl.slistFreeAll) &&
-                           library.Find("curl_strnequal", curl.strnequal);
+                           library.Find("curl_slist_free_all", curl.slistFreeAll);
         if (!found || curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
         return &curl;
     }();
@@ -114,8 +114,6 @@ FailureText DescribeCurlFailure(const Curl& curl, CURLcode code, const Transfer&
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         case CURLE_SSL_INVALIDCERTSTATUS:
             return described(DownloadFailure::SecureConnectionFailed);
-        case CURLE_TOO_MANY_REDIRECTS:
-            return described(DownloadFailure::TooManyRedirects);
         case CURLE_LOGIN_DENIED:
             return described(DownloadFailure::AccessDenied);
         case CURLE_GOT_NOTHING:
@@ -128,11 +126,45 @@ FailureText DescribeCurlFailure(const Curl& curl, CURLcode code, const Transfer&
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
+bool IsRedirect(long status) {
+    return status >= 300 && status < 400;
+}
+
+// What stays the same on every request of one download; the address and the time left are set
+// per request.
+void SetCommonOptions(const Curl& curl, CURL* handle, curl_slist* headers, Transfer& transfer) {
+    const DownloadOptions& options = *transfer.options;
+    curl.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are followed by hand, so that every address is checked before it is reached.
+    curl.setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    curl.setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.byteLimit));
+    curl.setopt(handle, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
+    curl.setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl.setopt(handle, CURLOPT_USERAGENT, "hd15x5");
+    curl.setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl.setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+    curl.setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
+    curl.setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl.setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl.setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    curl.setopt(handle, CURLOPT_NOPROGRESS, 0L);
+}
+
 }  // namespace
 
 Download 下载网络文件(std::string_view url, const DownloadOptions& options) {
     Download result;
     const std::string address(url);
+    DownloadRoute route(address, options);
+    if (const auto refusal = route.Start()) {
+        SetFailure(result, address, *refusal);
+        return result;
+    }
     const Curl* const loaded = LoadedCurl();
     CURL* const handle = loaded ? loaded->init() : nullptr;
     if (!handle) {
@@ -148,31 +180,33 @@ Download 下载网络文件(std::string_view url, const DownloadOptions& options
 
     Transfer transfer;
     transfer.options = &options;
-    curl.setopt(handle, CURLOPT_URL, address.c_str());
-    curl.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirect may not step down from https to http.
-    const bool secure = address.size() >= 8 && curl.strnequal(address.c_str(), "https://", 8);
-    curl.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl.setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(kRedirectLimit));
-    curl.setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl.setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl.setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl.setopt(handle, CURLOPT_TIMEOUT, options.timeLimitSeconds);
-    curl.setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.byteLimit));
-    curl.setopt(handle, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
-    curl.setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl.setopt(handle, CURLOPT_USERAGENT, "hd15x5");
-    curl.setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl.setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
-    curl.setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
-    curl.setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl.setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl.setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    curl.setopt(handle, CURLOPT_NOPROGRESS, 0L);
-
-    const CURLcode code = curl.perform(handle);
-    curl.getinfo(handle, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    SetCommonOptions(curl, handle, headers.get(), transfer);
+    // The time limit is the whole download's, redirects included.
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::seconds(std::max(options.timeLimitSeconds, 1L));
+    CURLcode code = CURLE_OK;
+    while (true) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            SetFailure(result, address, DescribeFailure(DownloadFailure::TimedOut, options));
+            return result;
+        }
+        curl.setopt(handle, CURLOPT_URL, route.Url().c_str());
+        curl.setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        transfer.body.clear();  // a redirect's own page is not kept
+        code = curl.perform(handle);
+        curl.getinfo(handle, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+        if (code != CURLE_OK || !IsRedirect(result.httpStatus)) break;
+        // Where the redirect leads, resolved by libcurl; none when it names no place.
+        char* next = nullptr;
+        curl.getinfo(handle, CURLINFO_REDIRECT_URL, &next);
+        if (next == nullptr) break;
+        if (const auto refusal = route.Redirect(next)) {
+            SetFailure(result, address, *refusal);
+            return result;
+        }
+    }
     if (transfer.cancelled || code == CURLE_ABORTED_BY_CALLBACK) {
         result.outcome = DownloadOutcome::Cancelled;
         return result;

@@ -1,7 +1,8 @@
 // Downloads over HTTP and HTTPS (libcurl): one URL into memory or into a file, with progress
 // reports and a way to stop. Nothing is cached: every call fetches afresh. Certificates are
-// verified, a few redirects are followed, and a body larger than the limit is refused, so a
-// wrong address can neither hang the program nor fill its memory.
+// verified, a few redirects are followed (each address checked before it is reached), and a
+// body larger than the limit is refused, so a wrong address can neither hang the program nor
+// fill its memory.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "net/web_address.h"
 
 namespace hd {
 
@@ -25,6 +28,8 @@ struct DownloadOptions {
     long connectTimeoutSeconds = 10;
     long timeLimitSeconds = 60;  // the whole download, redirects included
     std::size_t byteLimit = kDownloadByteLimit;
+    // Where plain http may go, for the address asked for and every address a redirect leads to.
+    PlainHttpReach plainHttp = PlainHttpReach::Anywhere;
 };
 
 enum class DownloadOutcome { Done, Cancelled, Failed };
@@ -38,6 +43,9 @@ struct Download {
     // BindStatusText; 0 when Done.
     std::uint32_t statusCode = 0;
     long httpStatus = 0;  // the last HTTP status seen; 0 when none came
+    // Failed because of where it would have gone: plain http beyond what the options allow, or a
+    // redirect from https down to http. Nothing was fetched from that address.
+    bool addressRefused = false;
 
     bool ok() const { return outcome == DownloadOutcome::Done; }
 };

@@ -1,5 +1,7 @@
 #include "net/download_failure.h"
 
+#include <utility>
+
 namespace hd {
 namespace {
 
@@ -61,10 +63,55 @@ FailureText DescribeHttpFailure(long status) {
     return {kDownloadFailure, "服务器没有给出网页" + code};
 }
 
+DownloadRoute::DownloadRoute(std::string url, const DownloadOptions& options)
+    : options_(options),
+      url_(std::move(url)),
+      split_(SplitWebAddress(url_)),
+      startedSecure_(split_.address.Secure()) {}
+
+std::optional<FailureText> DownloadRoute::Start() const {
+    return Check(url_, split_, false);
+}
+
+std::optional<FailureText> DownloadRoute::Redirect(std::string next) {
+    if (redirects_ == kRedirectLimit) {
+        return DescribeFailure(DownloadFailure::TooManyRedirects, options_);
+    }
+    SplitAddress split = SplitWebAddress(next);
+    if (auto refusal = Check(next, split, true)) return refusal;
+    ++redirects_;
+    url_ = std::move(next);
+    split_ = std::move(split);
+    return std::nullopt;
+}
+
+std::optional<FailureText> DownloadRoute::Check(const std::string& url, const SplitAddress& split,
+                                                bool redirected) const {
+    switch (split.problem) {
+        case AddressProblem::Invalid:
+            return DescribeFailure(DownloadFailure::InvalidUrl, options_);
+        case AddressProblem::UnsupportedScheme:
+            return DescribeFailure(DownloadFailure::UnknownProtocol, options_);
+        case AddressProblem::None:
+            break;
+    }
+    const std::string where = redirected ? "服务器把下载转向了 " + url + "，" : "";
+    if (startedSecure_ && !split.address.Secure()) {
+        return FailureText{kUnknownProtocol, where + "从 https 转为未加密的 http，已拒绝", true};
+    }
+    if (!MayFetch(split.address, options_.plainHttp)) {
+        return FailureText{kSecurityProblem,
+                           where + "未加密的 http 只能连到本机（其他网站须用 https），已拒绝",
+                           true};
+    }
+    return std::nullopt;
+}
+
 void SetFailure(Download& result, std::string_view url, const FailureText& failure) {
     result.outcome = DownloadOutcome::Failed;
     result.body.clear();
     result.statusCode = failure.statusCode;
+    result.addressRefused = failure.addressRefused;
     result.message = "下载 " + std::string(url) + " 失败：" + failure.text;
 }
 

@@ -2,7 +2,8 @@
 // backend of the Linux build: the same headers, redirects, time and size limits, progress,
 // cancel and messages. WinHTTP runs asynchronously, so that this thread keeps asking whether to
 // stop while the server is silent, and redirects are followed here rather than by WinHTTP, so
-// that their number, the step-down rule and relative locations are read as on Linux.
+// that every address is checked by the rules both backends share (DownloadRoute) before it is
+// reached, and relative locations are read as on Linux.
 #include <windows.h>
 #include <winhttp.h>
 
@@ -387,13 +388,12 @@ Download 下载网络文件(std::string_view url, const DownloadOptions& options
         SetFailure(result, address, DescribeFailure(failure, options));
         return result;
     };
-    SplitAddress split = SplitWebAddress(address);
-    if (split.problem == AddressProblem::Invalid) return fail(DownloadFailure::InvalidUrl);
-    if (split.problem == AddressProblem::UnsupportedScheme) {
-        return fail(DownloadFailure::UnknownProtocol);
-    }
-    // A redirect may not step down from https to http.
-    const bool startedSecure = split.address.Secure();
+    const auto refuse = [&](const FailureText& refusal) {
+        SetFailure(result, address, refusal);
+        return result;
+    };
+    DownloadRoute route(address, options);
+    if (const auto refusal = route.Start()) return refuse(*refusal);
     const Handle session = OpenSession(options);
     if (!session) return fail(DownloadFailure::ComponentNotStarted);
     if (options.cancelled && options.cancelled()) {
@@ -403,10 +403,9 @@ Download 下载网络文件(std::string_view url, const DownloadOptions& options
 
     const Clock::time_point deadline =
         Clock::now() + std::chrono::seconds(std::max(options.timeLimitSeconds, 1L));
-    std::string current = address;
     std::string body;
-    for (int redirects = 0;; ++redirects) {
-        const WebAddress& target = split.address;
+    while (true) {
+        const WebAddress& target = route.Address();
         Exchange exchange(options, deadline);
         if (!exchange.Open(session.get(), target)) {
             const DWORD error = ::GetLastError();
@@ -433,14 +432,8 @@ Download 下载网络文件(std::string_view url, const DownloadOptions& options
 
         const auto location = exchange.Header(WINHTTP_QUERY_LOCATION);
         if (result.httpStatus >= 300 && result.httpStatus < 400 && location) {
-            if (redirects == kRedirectLimit) return fail(DownloadFailure::TooManyRedirects);
-            current = ResolveLocation(current, *location);
-            split = SplitWebAddress(current);
-            if (split.problem == AddressProblem::Invalid) return fail(DownloadFailure::InvalidUrl);
-            if (split.problem == AddressProblem::UnsupportedScheme ||
-                (startedSecure && !split.address.Secure())) {
-                return fail(DownloadFailure::UnknownProtocol);
-            }
+            const auto refusal = route.Redirect(ResolveLocation(route.Url(), *location));
+            if (refusal) return refuse(*refusal);
             continue;
         }
 

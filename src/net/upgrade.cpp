@@ -1,12 +1,16 @@
 #include "net/upgrade.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "net/gzip_unpack.h"
 #include "net/sha256.h"
+#include "net/web_address.h"
 #include "store/file_names.h"
+#include "store/platform.h"
 #include "store/text_codec.h"
 
 namespace hd {
@@ -21,41 +25,14 @@ std::string ProgramPackagePath(std::string_view executableName) {
     return "/soft/" + std::string(executableName) + ".rar";
 }
 
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-bool IsLoopbackHost(std::string_view host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    // 127.0.0.0/8: four dotted numbers, the first 127.
-    if (!host.starts_with("127.")) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.') {
-            ++dots;
-        } else if (!std::isdigit(static_cast<unsigned char>(c))) {
-            return false;
-        }
-    }
-    return dots == 3;
-}
-
-}  // namespace
-
 std::string SiteAddressProblem(std::string_view site) {
     const std::string quoted = "“" + std::string(site) + "”";
     const std::size_t schemeEnd = site.find("://");
     const bool plain = std::any_of(site.begin(), site.end(), [](char c) {
         return static_cast<unsigned char>(c) <= ' ' || c == '\\' || c == '?' || c == '#';
     });
-    if (schemeEnd == std::string_view::npos || plain) {
-        return "软件网站的地址无效：" + quoted + "（应为 https://主机名）";
-    }
-    const std::string scheme = Lower(site.substr(0, schemeEnd));
+    const std::string invalid = "软件网站的地址无效：" + quoted + "（应为 https://主机名）";
+    if (schemeEnd == std::string_view::npos || plain) return invalid;
     const std::string_view rest = site.substr(schemeEnd + 3);
     std::string_view authority = rest.substr(0, rest.find('/'));
     if (authority.find('@') != std::string_view::npos) {
@@ -70,8 +47,11 @@ std::string SiteAddressProblem(std::string_view site) {
         host = host.substr(0, host.find(':'));
     }
     if (host.empty()) return "软件网站的地址没有主机名：" + quoted;
-    if (scheme == "https") return "";
-    if (scheme == "http" && IsLoopbackHost(Lower(host))) return "";
+    const SplitAddress split = SplitWebAddress(site);
+    if (split.problem == AddressProblem::Invalid) return invalid;
+    if (split.problem == AddressProblem::None && MayFetch(split.address, kUpgradePlainHttp)) {
+        return "";
+    }
     return "软件网站的地址必须以 https:// 开头（升级文件只经加密连接下载）：" + quoted;
 }
 
@@ -101,6 +81,32 @@ std::vector<std::string> UpdaterArguments(const UpgradePlace& place, long pid,
         arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
     }
     return arguments;
+}
+
+bool HoldsVerified(const fs::path& file, std::string_view digest) {
+    std::error_code error;
+    // A link could be pointed elsewhere after the check; a pipe or a device could keep the read
+    // waiting for ever.
+    if (!fs::is_regular_file(fs::symlink_status(file, error))) return false;
+    const int fd = platform::OpenToRead(file);
+    if (fd < 0) return false;
+    Sha256 sha;
+    std::vector<char> buffer(64 * 1024);
+    std::uint64_t total = 0;
+    bool whole = false;
+    while (true) {
+        const long long n = platform::ReadSome(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            whole = n == 0;
+            break;
+        }
+        total += static_cast<std::uint64_t>(n);
+        if (total > kUnpackLimit) break;
+        sha.Add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    platform::CloseFile(fd);
+    return whole && sha.HexDigest() == digest;
 }
 
 std::string PlaceVerified(std::string_view packed, std::string_view digest,
@@ -152,7 +158,9 @@ ListReading ReadListFromSite(const UpgradePlace& place, std::string_view site, c
         return reading;
     }
     if (!packed.ok) {
-        reading.stop = Outcome(Kind::NoData, "", "版本清单下载失败（" + packed.error + "）");
+        // A download refused for where it led is no network trouble to try again later.
+        reading.stop = Outcome(packed.refused ? Kind::Refused : Kind::NoData, "",
+                               "版本清单下载失败（" + packed.error + "）");
         return reading;
     }
     const Unpacked list = GunzipToMemory(packed.body);
@@ -186,6 +194,31 @@ std::string FetchAndPlace(const Fetch& fetch, const std::string& url, std::strin
     return PlaceVerified(packed.body, digest, target);
 }
 
+// The updater in the folder is kept when it has the list's digest; otherwise the list's own is
+// fetched in its place, as one that cannot be vouched for is never started. "" when the updater
+// is in place (`placed` tells whether it was fetched), else why not.
+std::string EnsureUpdater(const Fetch& fetch, std::string_view site, const VersionList& list,
+                          const fs::path& updater, UpgradeOutcome& placed, bool& cancelled) {
+    std::error_code ignored;
+    const bool present = fs::exists(fs::symlink_status(updater, ignored));
+    if (present && !list.updaterDigest.empty() && HoldsVerified(updater, list.updaterDigest)) {
+        return "";
+    }
+    const std::string updaterKey = std::string(kUpdaterName) + std::string(kDigestSuffix);
+    if (present && list.updaterDigest.empty()) {
+        return "无法核对：版本清单中没有它的校验值（" + updaterKey + "）";
+    }
+    const std::string problem = FetchAndPlace(fetch, SiteUrl(site, kUpdaterPackagePath),
+                                              list.updaterDigest, updaterKey, updater, cancelled);
+    if (!problem.empty()) {
+        if (!present || cancelled) return problem;
+        return "与版本清单中的校验值不符，未能换成网站上的：" + problem;
+    }
+    placed.updaterFetched = true;
+    placed.updaterReplaced = present;
+    return "";
+}
+
 }  // namespace
 
 UpgradeOutcome RunUpgrade(const UpgradePlace& place, std::string_view site,
@@ -213,19 +246,14 @@ UpgradeOutcome RunUpgrade(const UpgradePlace& place, std::string_view site,
     }
 
     UpgradeOutcome placed = Outcome(Kind::Placed, list.latest);
-    const fs::path updater = place.Updater();
-    if (!fs::exists(fs::symlink_status(updater, ignored))) {
-        const std::string updaterKey = std::string(kUpdaterName) + std::string(kDigestSuffix);
-        problem = FetchAndPlace(fetch, SiteUrl(site, kUpdaterPackagePath), list.updaterDigest,
-                                updaterKey, updater, cancelled);
-        if (!problem.empty()) {
-            // Without its updater the new program would wait for nothing: it goes too.
-            fs::remove(newProgram, ignored);
-            if (cancelled) return Outcome(Kind::Cancelled, list.latest);
-            return Outcome(Kind::Refused, list.latest,
-                           "升级程序 " + updater.filename().string() + " " + problem);
-        }
-        placed.updaterFetched = true;
+    placed.updaterDigest = list.updaterDigest;
+    problem = EnsureUpdater(fetch, site, list, place.Updater(), placed, cancelled);
+    if (!problem.empty()) {
+        // Without its updater the new program would wait for nothing: it goes too.
+        fs::remove(newProgram, ignored);
+        if (cancelled) return Outcome(Kind::Cancelled, list.latest);
+        return Outcome(Kind::Refused, list.latest,
+                       "升级程序 " + place.Updater().filename().string() + " " + problem);
     }
     return placed;
 }

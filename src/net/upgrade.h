@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/version_list.h"
+#include "net/web_address.h"
 
 namespace hd {
 
@@ -20,6 +21,8 @@ struct Fetched {
     bool cancelled = false;  // the user stopped it
     std::string body;
     std::string error;  // for the user, when not ok
+    // Not ok because of where the download would have gone (see Download::addressRefused).
+    bool refused = false;
 };
 using Fetch = std::function<Fetched(const std::string& url)>;
 
@@ -39,6 +42,10 @@ inline constexpr std::string_view kUpdaterName = "Update";
 inline constexpr std::string_view kVersionListPath = "/soft/gx.rar";
 inline constexpr std::string_view kUpdaterPackagePath = "/soft/Update.rar";
 std::string ProgramPackagePath(std::string_view executableName);  // "/soft/NAME.rar"
+
+// Where the upgrade's files may come from over plain http: this machine only (a test site).
+// The rule holds for the site's address and for every address a download is redirected to.
+inline constexpr PlainHttpReach kUpgradePlainHttp = PlainHttpReach::ThisMachine;
 
 // "" when the site address may be used, else why not: it must be https, or plain http to this
 // machine itself (loopback), with a host.
@@ -60,15 +67,20 @@ struct UpgradePlace {
 struct UpgradeOutcome {
     enum class Kind {
         NoData,    // no list, or no key for this program: "不能接收到网络数据"
+                   // (a list refused for where its download led is Refused)
         UpToDate,  // the list's version is this one
-        Placed,    // the new program (and the updater if it was missing) are in place, verified
+        Placed,    // the new program and the updater are in place, both verified
         Refused,   // something failed on the way; nothing was left behind
         Cancelled,
     };
     Kind kind = Kind::NoData;
-    std::string latest;           // the list's version for this program
-    std::string reason;           // NoData and Refused: what went wrong
-    bool updaterFetched = false;  // Placed: the updater was missing and was fetched
+    std::string latest;  // the list's version for this program
+    std::string reason;  // NoData and Refused: what went wrong
+    // Placed: the updater was fetched, as it was missing or not the one the list vouches for
+    // (then `updaterReplaced`).
+    bool updaterFetched = false;
+    bool updaterReplaced = false;
+    std::string updaterDigest;  // Placed: the list's digest of the updater, to check at its start
 };
 
 // How the updater is started: wait for process `pid`, swap in the new program, start it with
@@ -77,12 +89,16 @@ std::vector<std::string> UpdaterArguments(const UpgradePlace& place, long pid,
                                           const std::vector<std::string>& programArguments);
 
 // Steps 1 to 7.3 of the upgrade: the list, the comparison (exact text; any difference counts as
-// newer), then the program package and, when missing, the updater package, each unpacked and
-// placed only when the SHA-256 of its unpacked file is the one the list gives. On a refusal the
-// new program file is removed again and an updater fetched now is not placed; temp.ini is gone
-// on every path.
+// newer), then the program package and, unless the updater in the folder has the list's digest,
+// the updater package, each unpacked and placed only when the SHA-256 of its unpacked file is
+// the one the list gives. On a refusal the new program file is removed again and an updater
+// fetched now is not placed; temp.ini is gone on every path.
 UpgradeOutcome RunUpgrade(const UpgradePlace& place, std::string_view site,
                           std::string_view ownVersion, const Fetch& fetch);
+
+// Whether `file` is a regular file of its own (no link, no pipe or device) whose bytes, at most
+// the unpack limit, have the SHA-256 `digest` (lower-case hex).
+bool HoldsVerified(const std::filesystem::path& file, std::string_view digest);
 
 // Unpacks `packed` into `target` when the SHA-256 of the unpacked bytes is `digest` (and gives
 // the file the run bit). Returns "" when placed; otherwise nothing is left at `target` and the

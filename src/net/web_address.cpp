@@ -1,5 +1,6 @@
 #include "net/web_address.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <vector>
@@ -106,7 +107,35 @@ Pieces Cut(std::string_view url) {
             url.substr(restStart)};
 }
 
+// "0" to "255" without leading zeros.
+bool IsOctet(std::string_view digits) {
+    if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0')) {
+        return false;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() && value <= 255;
+}
+
 }  // namespace
+
+bool IsLoopbackHost(std::string_view host) {
+    const std::string lower = Lower(host);
+    if (lower == "localhost" || lower == "[::1]") return true;
+    if (!lower.starts_with("127.")) return false;
+    std::string_view rest = std::string_view(lower).substr(4);
+    for (int part = 0; part < 3; ++part) {
+        const std::size_t dot = part < 2 ? rest.find('.') : rest.size();
+        if (dot == std::string_view::npos || !IsOctet(rest.substr(0, dot))) return false;
+        rest.remove_prefix(std::min(dot + 1, rest.size()));
+    }
+    return true;
+}
+
+bool MayFetch(const WebAddress& address, PlainHttpReach reach) {
+    if (address.Secure() || reach == PlainHttpReach::Anywhere) return true;
+    return address.userInfo.empty() && IsLoopbackHost(address.host);
+}
 
 SplitAddress SplitWebAddress(std::string_view url) {
     SplitAddress split;

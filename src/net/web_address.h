@@ -32,6 +32,18 @@ struct SplitAddress {
 // An address without a scheme is taken for http (for ftp when its host starts with "ftp.").
 SplitAddress SplitWebAddress(std::string_view url);
 
+// Where a download may go over plain http (https may go anywhere): anywhere, or only to this
+// machine itself, as for the upgrade's files.
+enum class PlainHttpReach { Anywhere, ThisMachine };
+
+// A name of this machine itself: "localhost", "[::1]", or 127.a.b.c written as four plain
+// decimal numbers (a form no resolver could take for a host name). Case does not matter.
+bool IsLoopbackHost(std::string_view host);
+
+// Whether `address` may be fetched: https always; plain http where `reach` lets it, and to this
+// machine only without user info, which could hide another host.
+bool MayFetch(const WebAddress& address, PlainHttpReach reach);
+
 // The address a redirect to `location` leads to from the address `base`: relative locations are
 // resolved against it, "." and ".." steps removed, blanks and bytes beyond ASCII %-escaped.
 std::string ResolveLocation(std::string_view base, std::string_view location);

@@ -26,6 +26,10 @@ bool RefuseSite(std::string_view site, UserPort& port) {
     return true;
 }
 
+std::string UnfinishedMessage(std::string_view reason) {
+    return "在线升级未完成：" + std::string(reason) + "。没有启动任何程序。";
+}
+
 }  // namespace
 
 std::string SiteAddress(const std::filesystem::path& dataFolder) {
@@ -58,6 +62,7 @@ Fetch UpgradeDownloads(std::function<void(std::uint64_t done, std::uint64_t tota
     options.cancelled = std::move(cancelled);
     options.byteLimit = kUnpackLimit;  // a package is never larger than what it unpacks to
     options.timeLimitSeconds = 300;
+    options.plainHttp = kUpgradePlainHttp;  // on every redirect too
     return [options](const std::string& url) {
         const Download download = 下载网络文件(url, options);
         Fetched fetched;
@@ -65,6 +70,7 @@ Fetch UpgradeDownloads(std::function<void(std::uint64_t done, std::uint64_t tota
         fetched.cancelled = download.outcome == DownloadOutcome::Cancelled;
         fetched.body = download.body;
         fetched.error = download.message;
+        fetched.refused = download.addressRefused;
         return fetched;
     };
 }
@@ -86,17 +92,24 @@ bool FinishUpgrade(const UpgradeOutcome& outcome, const UpgradeRequest& request,
             return false;
         case Kind::Refused:
             port.PlayCue("error");
-            port.Inform("在线升级未完成：" + outcome.reason + "。没有启动任何程序。");
+            port.Inform(UnfinishedMessage(outcome.reason));
             return false;
         case Kind::Placed:
             break;
     }
     port.PlayCue("1");
     if (!launcher) return false;
-    const std::string problem =
-        (*launcher)(request.place.Updater(),
-                    UpdaterArguments(request.place, static_cast<long>(platform::ProcessId()),
-                                     programArguments));
+    // Checked again right before it starts: it must still be the one the list vouches for.
+    const std::filesystem::path updater = request.place.Updater();
+    if (!HoldsVerified(updater, outcome.updaterDigest)) {
+        port.PlayCue("error");
+        port.Inform(UnfinishedMessage("升级程序 " + updater.filename().string() +
+                                      " 在启动前被改动，与版本清单中的校验值不符"));
+        return false;
+    }
+    const std::string problem = (*launcher)(
+        updater, UpdaterArguments(request.place, static_cast<long>(platform::ProcessId()),
+                                  programArguments));
     if (!problem.empty()) {
         port.PlayCue("error");
         port.Inform("新版程序已下载，但升级程序未能启动：" + problem + "。软件继续运行。");

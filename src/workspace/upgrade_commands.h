@@ -41,7 +41,8 @@ Fetch UpgradeDownloads(std::function<void(std::uint64_t done, std::uint64_t tota
 
 // The outcome told: the list's two messages with their cues, a refusal with what went wrong;
 // for a placed upgrade cue "1" and the updater started through `launcher` (none: the files stay
-// placed and nothing is started). True when the updater runs and the program should end now.
+// placed and nothing is started), once it still has the list's digest. True when the updater
+// runs and the program should end now.
 bool FinishUpgrade(const UpgradeOutcome& outcome, const UpgradeRequest& request, UserPort& port,
                    const ProgramLauncher* launcher,
                    const std::vector<std::string>& programArguments = {});

@@ -47,6 +47,19 @@ TEST_F(CliUpgradeTest, PlacesTheVerifiedFilesWithoutStarting) {
     EXPECT_EQ(ReadFileBytes(Program("Update")), testing_support::kUpdaterProgram);
 }
 
+TEST_F(CliUpgradeTest, ATamperedUpdaterIsReplacedByTheVerifiedOne) {
+    ASSERT_TRUE(WriteFileAtomic(Program("Update"), "#!/bin/sh\necho tampered\n"));
+    site_.PublishVersion("1.0.0.1");
+    site_.PublishPackages();
+    const auto placed = Upgrade(Site() + " --no-start");
+    EXPECT_EQ(placed.status, 0) << placed.out;
+    EXPECT_NE(placed.out.find("placed " + Program("Update").string() +
+                              " (the one there did not match the list)"),
+              std::string::npos)
+        << placed.out;
+    EXPECT_EQ(ReadFileBytes(Program("Update")), testing_support::kUpdaterProgram);
+}
+
 TEST_F(CliUpgradeTest, UpToDateRefusedOrUnreachable) {
     struct Case {
         const char* what;
@@ -68,6 +81,17 @@ TEST_F(CliUpgradeTest, UpToDateRefusedOrUnreachable) {
              site.PublishPackages("#!/bin/sh\necho tampered\n");
          },
          1, "与版本清单中的校验值不符"},
+        {"list redirected to plain http elsewhere",
+         [](testing_support::UpgradeSite& site) {
+             site.PublishVersion("1.0.0.1");
+             site.PublishPackages();
+             site.server.Serve("/soft/gx.rar", testing_support::CannedResponse::Redirect(
+                                                   "http://192.0.2.2:9/soft/gx.rar"));
+         },
+         1,
+         "服务器把下载转向了 http://192.0.2.2:9/soft/gx.rar，未加密的 http "
+         "只能连到本机（其他网站须用 "
+         "https），已拒绝"},
     };
     for (const Case& c : cases) {
         testing_support::UpgradeSite site;

@@ -8,6 +8,7 @@
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/settings.h"
+#include "store/text_codec.h"
 #include "test_support/upgrade_site.h"
 
 namespace hd::test {
@@ -104,6 +105,34 @@ TEST_F(UpgradeWindowTest, UpToDateOrRefusedKeepsTheWindowOpen) {
     EXPECT_TRUE(window_->isVisible());
     EXPECT_FALSE(fs::exists(appDir_ / "hd15x5bak"));
     EXPECT_TRUE(Find<QWidget>("client")->isEnabled());
+}
+
+TEST_F(UpgradeWindowTest, ATamperedUpdaterIsReplacedAndARedirectElsewhereRefused) {
+    // An Update already in the folder that is not the list's: the list's own is started.
+    ASSERT_TRUE(WriteFileAtomic(appDir_ / "Update", "#!/bin/sh\necho tampered\n"));
+    site_.PublishVersion("1.0.0.1");
+    site_.PublishPackages();
+    SetSite(site_.Address());
+    UpgradableWindow();
+    Upgrade();
+    ASSERT_EQ(started_.size(), 1u) << prompts_.told.join('\n').toStdString();
+    EXPECT_EQ(ReadFileBytes(appDir_ / "Update"), testing_support::kUpdaterProgram);
+
+    // A list sent on to plain http elsewhere is refused, and the window names where it led.
+    started_.clear();
+    fs::remove(appDir_ / "hd15x5bak");
+    site_.server.Serve("/soft/gx.rar",
+                       testing_support::CannedResponse::Redirect("http://192.0.2.2:9/soft/gx.rar"));
+    UpgradableWindow();
+    Upgrade();
+    EXPECT_TRUE(started_.empty());
+    ASSERT_EQ(prompts_.told.size(), 1);
+    EXPECT_TRUE(prompts_.told[0].startsWith(QStringLiteral("在线升级未完成：版本清单下载失败")))
+        << prompts_.told[0].toStdString();
+    EXPECT_TRUE(prompts_.told[0].contains(QStringLiteral(
+        "服务器把下载转向了 http://192.0.2.2:9/soft/gx.rar，未加密的 http 只能连到本机")))
+        << prompts_.told[0].toStdString();
+    EXPECT_FALSE(fs::exists(appDir_ / "hd15x5bak"));
 }
 
 }  // namespace

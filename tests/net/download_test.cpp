@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "net/download_failure.h"
 #include "store/text_codec.h"
 #include "test_support/loopback_server.h"
 #include "test_support/scratch_folder.h"
@@ -85,6 +86,100 @@ TEST(Download, RedirectsOfEveryKindAndRelativeLocations) {
     // Nor one to another kind of address.
     server.Serve("/ftp", CannedResponse::Redirect("ftp://127.0.0.1/file"));
     EXPECT_THAT(下载网络文件(server.Url("/ftp")).message, HasSubstr("只能下载 http 或 https 网址"));
+}
+
+// Every address of a download, the first and each a redirect leads to, is checked before it is
+// reached, by the same rules in both backends.
+TEST(DownloadRoute, ChecksEveryAddressBeforeItIsReached) {
+    struct Case {
+        const char* from;
+        const char* to;
+        PlainHttpReach plainHttp;
+        const char* refusal;  // "" when the redirect may be followed
+        std::uint32_t statusCode;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:1/a", "http://127.0.0.1:2/b", PlainHttpReach::ThisMachine, "", 0},
+        {"http://127.0.0.1:1/a", "https://192.0.2.2/b", PlainHttpReach::ThisMachine, "", 0},
+        {"http://h.test/a", "http://192.0.2.2/b", PlainHttpReach::Anywhere, "", 0},
+        {"http://127.0.0.1:1/a", "http://192.0.2.2:8080/b", PlainHttpReach::ThisMachine,
+         "服务器把下载转向了 http://192.0.2.2:8080/b，未加密的 http 只能连到本机（其他网站须用 "
+         "https），已拒绝",
+         kSecurityProblem},
+        {"http://127.0.0.1:1/a", "http://h.test@127.0.0.1/b", PlainHttpReach::ThisMachine,
+         "服务器把下载转向了 http://h.test@127.0.0.1/b，未加密的 http 只能连到本机",
+         kSecurityProblem},
+        {"https://h.test/a", "http://h.test/b", PlainHttpReach::Anywhere,
+         "服务器把下载转向了 http://h.test/b，从 https 转为未加密的 http，已拒绝",
+         kUnknownProtocol},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        DownloadOptions options;
+        options.plainHttp = c.plainHttp;
+        DownloadRoute route(c.from, options);
+        ASSERT_FALSE(route.Start());
+        const auto refusal = route.Redirect(c.to);
+        if (std::string_view(c.refusal).empty()) {
+            EXPECT_FALSE(refusal) << refusal->text;
+            EXPECT_EQ(route.Url(), c.to);
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_THAT(refusal->text, HasSubstr(c.refusal));
+        EXPECT_EQ(refusal->statusCode, c.statusCode);
+        EXPECT_TRUE(refusal->addressRefused);
+        EXPECT_EQ(route.Url(), c.from);  // it stays where it was
+    }
+
+    // The address asked for is held to the same rule.
+    DownloadOptions local;
+    local.plainHttp = PlainHttpReach::ThisMachine;
+    const auto first = DownloadRoute("http://192.0.2.2/a", local).Start();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "未加密的 http 只能连到本机（其他网站须用 https），已拒绝");
+
+    // At most kRedirectLimit redirects.
+    const DownloadOptions anywhere;
+    DownloadRoute route("http://h.test/0", anywhere);
+    ASSERT_FALSE(route.Start());
+    for (int i = 1; i <= kRedirectLimit; ++i) {
+        EXPECT_FALSE(route.Redirect("http://h.test/" + std::to_string(i)));
+    }
+    const auto tooMany = route.Redirect("http://h.test/again");
+    ASSERT_TRUE(tooMany);
+    EXPECT_EQ(tooMany->text, "网址转向次数过多");
+    EXPECT_FALSE(tooMany->addressRefused);
+}
+
+TEST(Download, PlainHttpToThisMachineOnlyHoldsForEveryRedirect) {
+    LoopbackServer server;
+    // Two hops on this machine, then one to an address elsewhere (a documentation network that
+    // no test may reach: a connection attempt would fail differently, and slowly).
+    const std::string elsewhere = "http://192.0.2.2:" + std::to_string(server.Port()) + "/c";
+    server.Serve("/a", CannedResponse::Redirect(server.Url("/b")));
+    server.Serve("/b", CannedResponse::Redirect(elsewhere));
+    server.Serve("/here", CannedResponse::Redirect("/page"));
+    server.Serve("/page", CannedResponse::Page("local page"));
+    DownloadOptions options;
+    options.plainHttp = PlainHttpReach::ThisMachine;
+    options.connectTimeoutSeconds = 2;
+
+    const Download refused = 下载网络文件(server.Url("/a"), options);
+    EXPECT_EQ(refused.outcome, DownloadOutcome::Failed);
+    EXPECT_EQ(refused.message, "下载 " + server.Url("/a") + " 失败：服务器把下载转向了 " +
+                                   elsewhere +
+                                   "，未加密的 http 只能连到本机（其他网站须用 https），已拒绝");
+    EXPECT_TRUE(refused.addressRefused);
+    EXPECT_EQ(refused.httpStatus, 302);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_EQ(Asked(server, "/a"), 1u);
+    EXPECT_EQ(Asked(server, "/b"), 1u);
+
+    const Download local = 下载网络文件(server.Url("/here"), options);
+    ASSERT_TRUE(local.ok()) << local.message;
+    EXPECT_EQ(local.body, "local page");
+    EXPECT_FALSE(local.addressRefused);
 }
 
 TEST(Download, FailuresGiveAClearMessageAndStatusAndNoBody) {

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <set>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "net/download.h"
 #include "net/gzip_unpack.h"
 #include "net/sha256.h"
@@ -202,15 +206,90 @@ TEST_F(UpgradeTest, AnOlderVersionThatDiffersIsPlacedWithTheUpdater) {
     ExpectFolderHolds({program, updater});
 }
 
-TEST_F(UpgradeTest, AnUpdaterThatIsThereIsNotFetchedAgain) {
-    ASSERT_TRUE(WriteFileAtomic(place_.Updater(), "our own updater"));
-    site_.PublishVersion("1.0.0.1");
-    site_.PublishPackages();
-    const UpgradeOutcome outcome = Upgrade();
-    ASSERT_EQ(outcome.kind, Kind::Placed) << outcome.reason;
-    EXPECT_FALSE(outcome.updaterFetched);
-    EXPECT_EQ(site_.Asked("/soft/Update.rar"), 0);
-    EXPECT_EQ(ReadFileBytes(place_.Updater()), "our own updater");
+TEST_F(UpgradeTest, AnUpdaterThereIsKeptOnlyWhenTheListVouchesForIt) {
+    struct Case {
+        const char* what;
+        void (*put)(const fs::path& updater);
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the list's own",
+         [](const fs::path& updater) { ASSERT_TRUE(WriteFileAtomic(updater, kUpdaterProgram)); },
+         false},
+        {"tampered",
+         [](const fs::path& updater) {
+             ASSERT_TRUE(WriteFileAtomic(updater, "#!/bin/sh\necho tampered\n"));
+         },
+         true},
+        {"empty", [](const fs::path& updater) { ASSERT_TRUE(WriteFileAtomic(updater, "")); }, true},
+#ifndef _WIN32
+        // A link could be turned elsewhere once checked; a pipe would keep the check waiting.
+        {"a link to the list's own",
+         [](const fs::path& updater) {
+             const fs::path copy = updater.parent_path().parent_path() / "hd_upgrade_copy";
+             ASSERT_TRUE(WriteFileAtomic(copy, kUpdaterProgram));
+             fs::create_symlink(copy, updater);
+         },
+         true},
+        {"a pipe", [](const fs::path& updater) { ASSERT_EQ(mkfifo(updater.c_str(), 0600), 0); },
+         true},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        c.put(place_.Updater());
+        testing_support::UpgradeSite site;
+        site.PublishVersion("1.0.0.1");
+        site.PublishPackages();
+        const UpgradeOutcome outcome =
+            RunUpgrade(place_, site.Address(), "1.0.0.0", [](const std::string& url) {
+                const Download download = 下载网络文件(url);
+                return Fetched{download.ok(), false, download.body, download.message};
+            });
+        ASSERT_EQ(outcome.kind, Kind::Placed) << outcome.reason;
+        EXPECT_EQ(outcome.updaterFetched, c.replaced);
+        EXPECT_EQ(outcome.updaterReplaced, c.replaced);
+        EXPECT_EQ(site.Asked("/soft/Update.rar"), c.replaced ? 1 : 0);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(place_.Updater())));
+        EXPECT_EQ(ReadFileBytes(place_.Updater()), kUpdaterProgram);
+        EXPECT_TRUE(HoldsVerified(place_.Updater(), outcome.updaterDigest));
+    }
+    fs::remove(folder_.path().parent_path() / "hd_upgrade_copy");
+}
+
+TEST_F(UpgradeTest, AnUpdaterThereThatCannotBeVouchedForStopsTheUpgrade) {
+    using testing_support::VersionListText;
+    const std::string tampered = "#!/bin/sh\necho tampered\n";
+    const std::string updater = "升级程序 Update" + std::string(kProgramSuffix) + " ";
+    struct Case {
+        const char* what;
+        std::string list;
+        std::string updaterPackage;
+        std::string says;
+        bool updaterKept;
+    };
+    const Case cases[] = {
+        {"no updater digest in the list",
+         VersionListText("hd15x5", "1.0.0.1", Sha256Hex(kNewProgram), ""), kUpdaterProgram,
+         updater + "无法核对：版本清单中没有它的校验值（Update.sha256）", true},
+        {"the site's updater tampered too",
+         VersionListText("hd15x5", "1.0.0.1", Sha256Hex(kNewProgram), Sha256Hex(kUpdaterProgram)),
+         tampered, updater + "与版本清单中的校验值不符，未能换成网站上的：与版本清单中的校验值不符",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(place_.Updater(), tampered));
+        site_.PublishList(c.list);
+        site_.PublishPackages(kNewProgram, c.updaterPackage);
+        const UpgradeOutcome outcome = Upgrade();
+        EXPECT_EQ(outcome.kind, Kind::Refused);
+        EXPECT_EQ(outcome.reason, c.says);
+        EXPECT_FALSE(fs::exists(place_.NewProgram()));
+        EXPECT_EQ(fs::exists(place_.Updater()), c.updaterKept);
+    }
 }
 
 TEST_F(UpgradeTest, BadPackagesAreRefusedAndLeaveNothing) {

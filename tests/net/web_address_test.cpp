@@ -60,6 +60,38 @@ TEST(WebAddress, RefusesWhatCannotBeRequested) {
     }
 }
 
+TEST(WebAddress, PlainHttpToThisMachineOnlyWhenAsked) {
+    struct Case {
+        const char* url;
+        bool thisMachine;  // may be fetched when plain http may reach this machine only
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.255.10.1/", true},
+        {"http://LOCALHOST:1/", true},
+        {"http://[::1]:8/", true},
+        {"https://192.0.2.2/", true},
+        {"http://192.0.2.2:8080/", false},
+        {"http://h.test/", false},
+        // Forms a resolver might look up as names, or that hide another host.
+        {"http://127.0.0.1.h.test/", false},
+        {"http://127.0.0.01/", false},
+        {"http://127.0.0.256/", false},
+        {"http://127.0.1/", false},
+        {"http://127.0.0.1./", false},
+        {"http://localhost.h.test/", false},
+        {"http://h.test@127.0.0.1/", false},
+        {"http://[::2]/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const SplitAddress split = SplitWebAddress(c.url);
+        ASSERT_EQ(split.problem, AddressProblem::None);
+        EXPECT_EQ(MayFetch(split.address, PlainHttpReach::ThisMachine), c.thisMachine);
+        EXPECT_TRUE(MayFetch(split.address, PlainHttpReach::Anywhere));
+    }
+}
+
 TEST(WebAddress, ResolvesRedirectLocations) {
     const std::string base = "http://h.test:81/a/b/page?x=1#top";
     const std::pair<const char*, const char*> cases[] = {

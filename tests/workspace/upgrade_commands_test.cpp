@@ -9,6 +9,7 @@
 #include "store/ini.h"
 #include "store/platform.h"
 #include "store/settings.h"
+#include "store/text_codec.h"
 #include "test_support/scratch_folder.h"
 #include "test_support/upgrade_site.h"
 
@@ -117,6 +118,64 @@ TEST_F(UpgradeCommandTest, RefusalsStartNothingAndSayWhy) {
     EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
     EXPECT_TRUE(started_.empty());
     EXPECT_FALSE(fs::exists(place_.NewProgram()));
+}
+
+TEST_F(UpgradeCommandTest, PlainHttpElsewhereIsRefusedOnEveryRedirect) {
+    const std::string updater = "Update" + std::string(kProgramSuffix);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/soft/gx.rar", "版本清单"},
+        {"/soft/hd15x5.rar", "新版程序 hd15x5bak" + std::string(kProgramSuffix) + " "},
+        {"/soft/Update.rar", "升级程序 " + updater + " "},
+    };
+    for (const auto& [path, what] : cases) {
+        SCOPED_TRACE(path);
+        site_.PublishVersion("1.0.0.1");
+        site_.PublishPackages();
+        // Never reached: the address is refused before any connection to it.
+        const std::string elsewhere =
+            "http://192.0.2.2:" + std::to_string(site_.server.Port()) + path;
+        site_.server.Serve(path, testing_support::CannedResponse::Redirect(elsewhere));
+        port_ = ScriptedPort();
+        EXPECT_FALSE(Upgrade());
+        EXPECT_EQ(port_.told, std::vector<std::string>{"在线升级未完成：" + what +
+                                                       "下载失败（下载 " + site_.server.Url(path) +
+                                                       " 失败：服务器把下载转向了 " + elsewhere +
+                                                       "，未加密的 http 只能连到本机（其他网站须用 "
+                                                       "https），已拒绝）。没有启动任何程序。"});
+        EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+        EXPECT_TRUE(started_.empty());
+        EXPECT_FALSE(fs::exists(place_.NewProgram()));
+        EXPECT_FALSE(fs::exists(place_.Updater()));
+    }
+}
+
+TEST_F(UpgradeCommandTest, ATamperedUpdaterIsReplacedBeforeItStarts) {
+    ASSERT_TRUE(WriteFileAtomic(place_.Updater(), "#!/bin/sh\necho tampered\n"));
+    site_.PublishVersion("1.0.0.1");
+    site_.PublishPackages();
+    EXPECT_TRUE(Upgrade());
+    ASSERT_EQ(started_.size(), 1u);
+    EXPECT_EQ(started_[0].first, place_.Updater());
+    EXPECT_EQ(ReadFileBytes(place_.Updater()), testing_support::kUpdaterProgram);
+    EXPECT_TRUE(port_.told.empty());
+}
+
+TEST_F(UpgradeCommandTest, AnUpdaterChangedAfterItsCheckIsNotStarted) {
+    site_.PublishVersion("1.0.0.1");
+    site_.PublishPackages();
+    const auto request = PrepareUpgrade(place_, site_.Address(), "1.0.0.0", port_);
+    ASSERT_TRUE(request);
+    const UpgradeOutcome outcome =
+        RunUpgrade(request->place, request->site, request->ownVersion, UpgradeDownloads({}, {}));
+    ASSERT_EQ(outcome.kind, UpgradeOutcome::Kind::Placed) << outcome.reason;
+    ASSERT_TRUE(WriteFileAtomic(place_.Updater(), "#!/bin/sh\necho swapped\n"));
+    EXPECT_FALSE(FinishUpgrade(outcome, *request, port_, &launcher_));
+    EXPECT_TRUE(started_.empty());
+    EXPECT_EQ(port_.told, std::vector<std::string>{"在线升级未完成：升级程序 Update" +
+                                                   std::string(kProgramSuffix) +
+                                                   " 在启动前被改动，与版本清单中的校验值不符。"
+                                                   "没有启动任何程序。"});
+    EXPECT_EQ(port_.cues, (std::vector<std::string>{"1", "error"}));
 }
 
 TEST_F(UpgradeCommandTest, AnUpdaterThatDoesNotStartKeepsTheProgramRunning) {
