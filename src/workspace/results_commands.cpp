@@ -88,9 +88,8 @@ std::optional<ImportPreview> PreviewImport(const Workspace& workspace, UserPort&
     }
     // A UTF-8 file (as spreadsheets write it) is taken as such; anything else is the program's
     // own code page.
-    std::string text = read.text;
-    if (!text.starts_with("\xEF\xBB\xBF")) text = ReadTextFileChecked(file).text;
-    return ReadDrawFile(text, workspace.history);
+    const bool utf8 = read.text.starts_with("\xEF\xBB\xBF");
+    return ReadDrawFile(utf8 ? read.text : TextOfFileBytes(read.text), workspace.history);
 }
 
 std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, UserPort& port) {
