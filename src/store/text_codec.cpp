@@ -199,6 +199,17 @@ std::string TooLargeFileText(long long limit) {
     return "文件太大，超过了 " + size + (size.ends_with("MB") ? " " : "") + "的上限";
 }
 
+std::optional<std::string> NotReplaceableReason(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto kind = std::filesystem::symlink_status(path, error).type();
+    // A name that cannot be looked at is left to the writer, which then says why.
+    if (error || kind == std::filesystem::file_type::not_found ||
+        kind == std::filesystem::file_type::regular) {
+        return std::nullopt;
+    }
+    return NotRegularFileText(kind);
+}
+
 namespace {
 
 // Temporary files are named ".<file>.tmp<pid>-<n>", so a later write can tell the leftovers

@@ -74,6 +74,10 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // Why a file is not read: "不是普通文件，而是命名管道", "是一个文件夹（…）", …
 std::string NotRegularFileText(std::filesystem::file_type kind);
 std::string TooLargeFileText(long long limit);  // "文件太大，超过了 32 MB 的上限"
+// Why a writer must not put a new file in the place of what is at `path`: anything but a
+// regular file (a link, a FIFO, a device, a folder) is left as it is. nullopt: a regular file or
+// a free name, which may be written.
+std::optional<std::string> NotReplaceableReason(const std::filesystem::path& path);
 // Writes to a temporary file in the same folder, flushes it to disk, then renames it over
 // `path`. On failure the old file is untouched and the temporary file removed. The new file
 // keeps the mode of the one it replaces; temporary files that killed writers of the same file

@@ -144,6 +144,13 @@ bool ExportDraws(const Workspace& workspace, UserPort& port, const std::filesyst
         Refuse(port, "还没有开奖数据，无可导出。");
         return false;
     }
+    // The new file is renamed into place, which would put it in the place of a link, a FIFO or
+    // a device node: those are left as they are.
+    if (const auto reason = NotReplaceableReason(file)) {
+        Refuse(port, "开奖数据未能导出到 " + file.string() + "：" + *reason +
+                         "。导出只写入普通文件或新文件，该处未作任何改动。");
+        return false;
+    }
     const WriteResult written = WriteTextFile(file, DrawFileText(workspace.history));
     if (!written) {
         Refuse(port, "开奖数据未能导出到 " + file.string() + "：" + written.error);
