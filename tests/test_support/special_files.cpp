@@ -5,12 +5,14 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include <cstdint>
 #include <fstream>
 
 namespace hd::testing_support {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 namespace {
 
 bool MakeLink(const fs::path& target, const fs::path& path) {
@@ -20,6 +22,7 @@ bool MakeLink(const fs::path& target, const fs::path& path) {
 }
 
 }  // namespace
+#endif
 
 std::vector<SpecialFile> SpecialFiles(long long limit) {
     std::vector<SpecialFile> cases = {

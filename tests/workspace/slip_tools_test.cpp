@@ -399,6 +399,9 @@ TEST_F(PrizeTest, SpecialSlipFilesAreRefusedByEveryReaderOfSlips) {
 // A slip that is a link out of the slip folder is not read, however it would read: a slip never
 // shows another file. A link to another slip is a slip.
 TEST_F(PrizeTest, ALinkOutOfTheSlipFolderIsNotRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "making links takes a privilege on Windows";
+#else
     Show({"02 05 07 11 14 "}, "2026002期真");
     const fs::path outside = scratch_ / "outside.t";
     fs::copy_file(SlipPath("2026002期真"), outside);
@@ -422,6 +425,7 @@ TEST_F(PrizeTest, ALinkOutOfTheSlipFolderIsNotRead) {
     const auto check = Check("华东15选5投注单");
     ASSERT_TRUE(check);
     EXPECT_EQ(check->firstPrizes, 1);
+#endif
 }
 
 // A slip without a single combination line has nothing to check: said, not passed over in
