@@ -127,8 +127,8 @@ void MainWindow::FillFormList(long long selectedIndex) {
     formList_->clear();
     formList_->addItem(QStringLiteral("★全部形态"));
     QStringList names;
-    for (const auto& name :
-         SummaryFormNames(ReadTextFile(files::In(env_.appDir, files::kSummaryFile)))) {
+    const auto summary = files::In(env_.appDir, files::kSummaryFile);
+    for (const auto& name : SummaryFormNames(ReadTextFile(summary, kRowsFileReadLimit))) {
         names << Q(name);
     }
     formList_->addItems(names);

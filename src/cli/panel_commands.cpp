@@ -59,7 +59,7 @@ std::optional<std::vector<StatisticsRow>> ReadRows(const VerifyOptions& options,
                                                    std::ostream& err) {
     if (!options.rows) {
         const auto path = files::In(options.appDir, files::kSummaryFile);
-        const FileRead summary = ReadTextFileChecked(path);
+        const FileRead summary = ReadTextFileChecked(path, kRowsFileReadLimit);
         if (summary.state == FileState::Read) return RowsOf(summary.text);
         if (summary.unreadable()) {
             err << "hd15x5-cli: " << UnreadableFileMessage(path, summary.error) << '\n';
@@ -69,7 +69,7 @@ std::optional<std::vector<StatisticsRow>> ReadRows(const VerifyOptions& options,
         }
         return std::nullopt;
     }
-    const FileRead file = ReadFileChecked(*options.rows);
+    const FileRead file = ReadFileChecked(*options.rows, kRowsFileReadLimit);
     if (file.state != FileState::Read) {
         err << "hd15x5-cli: "
             << (file.unreadable() ? UnreadableFileMessage(*options.rows, file.error)

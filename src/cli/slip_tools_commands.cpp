@@ -35,7 +35,7 @@ int Prize(const PrizeOptions& options, std::ostream& out, std::ostream& err) {
     const auto workspace = OpenFolder(options, err);
     if (!workspace) return kFailed;
     const SlipFileName file = SlipFileOf(options.appDir, options.name);
-    const FileRead read = file ? ReadTextFileChecked(file.path) : FileRead{};
+    const FileRead read = file ? ReadSlipFile(file.path) : FileRead{};
     if (!file || read.state == FileState::Missing) {
         err << "hd15x5-cli: no slip " << options.name << '\n';
         return kFailed;
@@ -47,14 +47,15 @@ int Prize(const PrizeOptions& options, std::ostream& out, std::ostream& err) {
 
     // What the window would say goes to out, after the checked lines.
     ScriptedPort port;
-    if (const auto checked = CheckSlip(*workspace, options.name, port)) {
+    const auto checked = CheckSlip(*workspace, options.name, port);
+    if (checked) {
         const std::string_view lines = CheckedSection(checked->check);
         out << lines << (lines.empty() || lines.ends_with('\n') ? "" : "\n");
         ReportPrizes(*workspace, *checked, port);
     }
     for (const auto& text : port.told) out << text << '\n';
     for (const auto& page : port.opened) out << "网页：" << page << '\n';
-    return kOk;
+    return checked ? kOk : kFailed;
 }
 
 }  // namespace hd::cli

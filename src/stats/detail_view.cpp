@@ -314,7 +314,7 @@ DetailView ShowFormDetailByRoutes(std::span<const DetailRoute> routes, std::stri
     }
     if (selected == kAllFormsEntry) {
         view.kind = DetailView::Kind::Summary;
-        view.rows = SummaryViewRows(ReadTextFile(summaryFile));
+        view.rows = SummaryViewRows(ReadTextFile(summaryFile, kRowsFileReadLimit));
         return view;
     }
     RunContext rounded = context;

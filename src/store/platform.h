@@ -19,6 +19,8 @@ namespace hd::platform {
 
 // ---- files -----------------------------------------------------------------------------------
 // Descriptors are not passed on to programs this one starts.
+// Never waits: a FIFO no one writes to, or a device, opens at once (to be refused by its kind,
+// see KindOf) instead of holding the program up.
 int OpenToRead(const std::filesystem::path& path);
 int OpenToWrite(const std::filesystem::path& path);  // an existing file, not truncated
 // A new file for writing; fails (EEXIST) when the name is taken.
@@ -26,6 +28,9 @@ int CreateNew(const std::filesystem::path& path);
 long long ReadSome(int fd, char* buffer, std::size_t size);
 long long WriteSome(int fd, const char* data, std::size_t size);
 long long FileSize(int fd);  // -1 when unknown
+// What an open file is: a regular file, a folder, a FIFO, a device...; unknown when the system
+// does not say.
+std::filesystem::file_type KindOf(int fd);
 // 0, else the errno value.
 int FlushToDisk(int fd);
 int CloseFile(int fd);

@@ -14,7 +14,8 @@
 namespace hd::platform {
 
 int OpenToRead(const std::filesystem::path& path) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK is what keeps a FIFO from blocking the open; a regular file reads as always.
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 int OpenToWrite(const std::filesystem::path& path) {
@@ -36,6 +37,19 @@ long long WriteSome(int fd, const char* data, std::size_t size) {
 long long FileSize(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+std::filesystem::file_type KindOf(int fd) {
+    using Kind = std::filesystem::file_type;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Kind::unknown;
+    if (S_ISREG(info.st_mode)) return Kind::regular;
+    if (S_ISDIR(info.st_mode)) return Kind::directory;
+    if (S_ISFIFO(info.st_mode)) return Kind::fifo;
+    if (S_ISCHR(info.st_mode)) return Kind::character;
+    if (S_ISBLK(info.st_mode)) return Kind::block;
+    if (S_ISSOCK(info.st_mode)) return Kind::socket;
+    return Kind::unknown;
 }
 
 int FlushToDisk(int fd) {

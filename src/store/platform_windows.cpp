@@ -90,6 +90,21 @@ long long FileSize(int fd) {
     return ::_filelengthi64(fd);
 }
 
+std::filesystem::file_type KindOf(int fd) {
+    using Kind = std::filesystem::file_type;
+    // Folders never get this far: Open refuses them.
+    switch (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)))) {
+        case FILE_TYPE_DISK:
+            return Kind::regular;
+        case FILE_TYPE_CHAR:
+            return Kind::character;  // NUL, CON, COM1...
+        case FILE_TYPE_PIPE:
+            return Kind::fifo;
+        default:
+            return Kind::unknown;
+    }
+}
+
 int FlushToDisk(int fd) {
     return ::_commit(fd) == 0 ? 0 : errno;
 }

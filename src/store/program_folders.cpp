@@ -80,7 +80,7 @@ std::filesystem::path ShippedFile(const std::filesystem::path& dataFolder,
                                   const std::filesystem::path& shippedFolder) {
     const auto own = files::In(dataFolder, relative);
     std::error_code error;
-    if (std::filesystem::exists(own, error)) return own;
+    if (std::filesystem::is_regular_file(own, error)) return own;
     return files::In(shippedFolder, relative);
 }
 

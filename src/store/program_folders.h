@@ -49,6 +49,7 @@ std::filesystem::path ShippedFolder(const std::filesystem::path& programFolder);
 
 // A shipped file (relative, like "music/ok.wav"): the data folder's own copy when it has one, so
 // a folder that always had its cues beside it keeps them, else the one that came with the program.
+// Only a regular file counts as a copy: a FIFO or a device there would hold up the window.
 std::filesystem::path ShippedFile(
     const std::filesystem::path& dataFolder, std::string_view relative,
     const std::filesystem::path& shippedFolder = ShippedFolder(ProgramFolder()));

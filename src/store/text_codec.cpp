@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "store/file_names.h"
 #include "store/platform.h"
@@ -85,30 +86,85 @@ bool IsStorableText(std::string_view utf8) {
     return Utf8ToGbk(utf8).has_value();
 }
 
-FileRead ReadFileChecked(const std::filesystem::path& path) {
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : fd(std::exchange(other.fd, -1)),
+      size(other.size),
+      state(other.state),
+      error(std::move(other.error)) {}
+
+OpenedFile::~OpenedFile() {
+    if (fd >= 0) platform::CloseFile(fd);
+}
+
+namespace {
+
+// A name that is there although what it leads to is not: a link to nothing.
+bool NameIsTaken(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+std::string SizeText(long long bytes) {
+    if (bytes >= (1LL << 20)) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " 字节";
+}
+
+}  // namespace
+
+OpenedFile OpenFileToRead(const std::filesystem::path& path, long long limit) {
+    OpenedFile file;
+    file.fd = platform::OpenToRead(path);
+    if (file.fd < 0) {
+        const int error = errno;
+        // Missing, a missing folder on the way included; a link to nothing is no free name.
+        if (error == ENOENT && !NameIsTaken(path)) return file;
+        file.state = FileState::Unreadable;
+        file.error = error == ENOENT ? "是指向不存在的文件的链接" : SystemErrorText(error);
+        return file;
+    }
+    const auto kind = platform::KindOf(file.fd);
+    const long long size = platform::FileSize(file.fd);
+    std::string refusal;
+    if (kind != std::filesystem::file_type::regular) {
+        refusal = NotRegularFileText(kind);
+    } else if (size > limit) {
+        refusal = TooLargeFileText(limit);
+    }
+    if (!refusal.empty()) {
+        platform::CloseFile(std::exchange(file.fd, -1));
+        file.state = FileState::Unreadable;
+        file.error = std::move(refusal);
+        return file;
+    }
+    file.size = std::max(size, 0LL);
+    file.state = FileState::Read;
+    return file;
+}
+
+FileRead ReadFileChecked(const std::filesystem::path& path, long long limit) {
     FileRead result;
-    const int fd = platform::OpenToRead(path);
-    if (fd < 0) {
-        if (errno == ENOENT) return result;  // missing; a missing folder on the way included
-        result.state = FileState::Unreadable;
-        result.error = SystemErrorText(errno);
+    const OpenedFile file = OpenFileToRead(path, limit);
+    if (!file) {
+        result.state = file.state;
+        result.error = file.error;
         return result;
     }
+    result.text.reserve(static_cast<std::size_t>(file.size));
     char buffer[65536];
     while (true) {
-        const long long n = platform::ReadSome(fd, buffer, sizeof buffer);
+        const long long n = platform::ReadSome(file.fd, buffer, sizeof buffer);
         if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) continue;
+        // A file that grows while it is read is held to the same limit.
+        const bool tooLarge = n > 0 && static_cast<long long>(result.text.size()) + n > limit;
+        if (n < 0 || tooLarge) {
             result.state = FileState::Unreadable;
-            result.error = SystemErrorText(errno);
+            result.error = tooLarge ? TooLargeFileText(limit) : SystemErrorText(errno);
             result.text.clear();
-            platform::CloseFile(fd);
             return result;
         }
         result.text.append(buffer, static_cast<std::size_t>(n));
     }
-    platform::CloseFile(fd);
     result.state = FileState::Read;
     return result;
 }
@@ -117,6 +173,41 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     FileRead read = ReadFileChecked(path);
     if (read.state != FileState::Read) return std::nullopt;
     return std::move(read.text);
+}
+
+std::string NotRegularFileText(std::filesystem::file_type kind) {
+    using Kind = std::filesystem::file_type;
+    switch (kind) {
+        case Kind::directory:
+            return SystemErrorText(EISDIR);
+        case Kind::symlink:
+            return "不是普通文件，而是符号链接";
+        case Kind::fifo:
+            return "不是普通文件，而是命名管道";
+        case Kind::character:
+        case Kind::block:
+            return "不是普通文件，而是设备";
+        case Kind::socket:
+            return "不是普通文件，而是套接字";
+        default:
+            return "不是普通文件";
+    }
+}
+
+std::string TooLargeFileText(long long limit) {
+    const std::string size = SizeText(limit);
+    return "文件太大，超过了 " + size + (size.ends_with("MB") ? " " : "") + "的上限";
+}
+
+std::optional<std::string> NotReplaceableReason(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto kind = std::filesystem::symlink_status(path, error).type();
+    // A name that cannot be looked at is left to the writer, which then says why.
+    if (error || kind == std::filesystem::file_type::not_found ||
+        kind == std::filesystem::file_type::regular) {
+        return std::nullopt;
+    }
+    return NotRegularFileText(kind);
 }
 
 namespace {
@@ -227,16 +318,19 @@ WriteResult WriteFileAtomicStreamed(const std::filesystem::path& path,
     return {};
 }
 
-FileRead ReadTextFileChecked(const std::filesystem::path& path) {
-    FileRead read = ReadFileChecked(path);
-    if (read.state == FileState::Read && !IsAscii(read.text)) {
-        read.text = platform::DecodeGbk(read.text, AppendEscapedByte).value_or(std::string());
-    }
+std::string TextOfFileBytes(std::string bytes) {
+    if (IsAscii(bytes)) return bytes;
+    return platform::DecodeGbk(bytes, AppendEscapedByte).value_or(std::string());
+}
+
+FileRead ReadTextFileChecked(const std::filesystem::path& path, long long limit) {
+    FileRead read = ReadFileChecked(path, limit);
+    if (read.state == FileState::Read) read.text = TextOfFileBytes(std::move(read.text));
     return read;
 }
 
-std::string ReadTextFile(const std::filesystem::path& path) {
-    return std::move(ReadTextFileChecked(path).text);
+std::string ReadTextFile(const std::filesystem::path& path, long long limit) {
+    return std::move(ReadTextFileChecked(path, limit).text);
 }
 
 std::string SystemErrorText(int error) {

@@ -27,9 +27,9 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 // True when every character of a UTF-8 text can be stored in the file encoding.
 bool IsStorableText(std::string_view utf8);
 
-// What a read found. A file that exists but cannot be read (permissions, a folder in its
-// place, an I/O error) is not the same as a missing one: it must never be rewritten from
-// nothing.
+// What a read found. A file that exists but cannot be read (permissions, a folder, a FIFO or a
+// device in its place, a link that leads nowhere, a size no such file has, an I/O error) is not
+// the same as a missing one: it must never be rewritten from nothing.
 enum class FileState { Missing, Read, Unreadable };
 
 struct FileRead {
@@ -39,10 +39,45 @@ struct FileRead {
     bool unreadable() const { return state == FileState::Unreadable; }
 };
 
+// The most a whole-file read takes. The store, the settings, slips and the draw files a user
+// imports are far smaller (a million draws take 10 MB, a slip of every combination 50 KB); a
+// larger file is none of them and is refused, never cut short.
+inline constexpr long long kFileReadLimit = 32LL << 20;
+// Files of saved statistics rows (the view state, the summary of a run, rows to verify) grow
+// with the history: 420,420 rows of a banker/drag form pass a hundred megabytes.
+inline constexpr long long kRowsFileReadLimit = 512LL << 20;
+
+// A file opened for reading: the one way every reader opens one. Only a regular file of at most
+// `limit` bytes is opened; a FIFO or a device neither blocks the opening nor is read from. When
+// it was not opened (fd < 0), `state` says Missing or Unreadable and `error` why: a name that is
+// there but leads nowhere (a link to nothing) holds its place and is unreadable, not missing.
+// Closes the file when it goes.
+struct OpenedFile {
+    int fd = -1;
+    long long size = 0;
+    FileState state = FileState::Missing;
+    std::string error;
+
+    OpenedFile() = default;
+    OpenedFile(OpenedFile&& other) noexcept;
+    OpenedFile& operator=(OpenedFile&&) = delete;
+    ~OpenedFile();
+    explicit operator bool() const { return fd >= 0; }
+};
+OpenedFile OpenFileToRead(const std::filesystem::path& path, long long limit);
+
 // Whole-file byte access.
-FileRead ReadFileChecked(const std::filesystem::path& path);
+FileRead ReadFileChecked(const std::filesystem::path& path, long long limit = kFileReadLimit);
 // nullopt when the file is missing or unreadable.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// Why a file is not read: "不是普通文件，而是命名管道", "是一个文件夹（…）", …
+std::string NotRegularFileText(std::filesystem::file_type kind);
+std::string TooLargeFileText(long long limit);  // "文件太大，超过了 32 MB 的上限"
+// Why a writer must not put a new file in the place of what is at `path`: anything but a
+// regular file (a link, a FIFO, a device, a folder) is left as it is. nullopt: a regular file or
+// a free name, which may be written.
+std::optional<std::string> NotReplaceableReason(const std::filesystem::path& path);
 // Writes to a temporary file in the same folder, flushes it to disk, then renames it over
 // `path`. On failure the old file is untouched and the temporary file removed. The new file
 // keeps the mode of the one it replaces; temporary files that killed writers of the same file
@@ -59,9 +94,11 @@ WriteResult WriteFileAtomicStreamed(const std::filesystem::path& path,
 // A GBK text file as UTF-8, saying whether it was read, missing or unreadable. Bytes that are
 // not valid GBK are kept as private-use characters that WriteTextFile turns back into the same
 // bytes, so a damaged byte neither drops the file nor blocks later saves.
-FileRead ReadTextFileChecked(const std::filesystem::path& path);
+FileRead ReadTextFileChecked(const std::filesystem::path& path, long long limit = kFileReadLimit);
 // The same for readers that only look: "" when missing or unreadable.
-std::string ReadTextFile(const std::filesystem::path& path);
+std::string ReadTextFile(const std::filesystem::path& path, long long limit = kFileReadLimit);
+// The text of bytes read from a file, as ReadTextFileChecked gives it.
+std::string TextOfFileBytes(std::string bytes);
 // Writes UTF-8 text as GBK, atomically. Fails (and writes nothing) when a character has no GBK
 // form. Line ends are the caller's: pass "\r\n".
 WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view utf8);

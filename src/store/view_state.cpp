@@ -241,19 +241,17 @@ class GbkDecoder {
 // is where a folder in its place or a missing permission shows. The view is never compared
 // with what is there, so the rest need not be read.
 std::optional<std::string> UnreadableReason(const std::filesystem::path& path) {
-    const int fd = platform::OpenToRead(path);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        return SystemErrorText(errno);
+    const OpenedFile file = OpenFileToRead(path, kRowsFileReadLimit);
+    if (!file) {
+        if (file.state == FileState::Missing) return std::nullopt;
+        return file.error;
     }
     char probe[4096];
     long long n;
     do {
-        n = platform::ReadSome(fd, probe, sizeof probe);
+        n = platform::ReadSome(file.fd, probe, sizeof probe);
     } while (n < 0 && errno == EINTR);
-    const int error = n < 0 ? errno : 0;
-    platform::CloseFile(fd);
-    if (error) return SystemErrorText(error);
+    if (n < 0) return SystemErrorText(errno);
     return std::nullopt;
 }
 
@@ -364,24 +362,24 @@ class ViewReader {
     PieceCutter cutter_{[this](std::size_t index, std::string_view raw) { Piece(index, raw); }};
 };
 
-// The file in chunks of a megabyte; false when it cannot be opened or read (a missing file
-// included). `chunk` may stop the reading by returning false.
+// The file in chunks of a megabyte; false when it cannot be opened or read (a missing file,
+// anything but a regular file and one over the limit included). `chunk` may stop the reading by
+// returning false.
 template <typename Chunk>
 bool ReadInChunks(const std::filesystem::path& path, Chunk&& chunk, std::size_t* size = nullptr) {
-    const int fd = platform::OpenToRead(path);
-    if (fd < 0) return false;
-    if (size) *size = static_cast<std::size_t>(std::max(platform::FileSize(fd), 0LL));
+    const OpenedFile file = OpenFileToRead(path, kRowsFileReadLimit);
+    if (!file) return false;
+    if (size) *size = static_cast<std::size_t>(file.size);
     std::string buffer(kBytesPerReport, '\0');
-    bool ok = true;
+    long long left = kRowsFileReadLimit;  // a file that grows while it is read stops there
     for (;;) {
-        const long long n = platform::ReadSome(fd, buffer.data(), buffer.size());
+        const long long n = platform::ReadSome(file.fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) break;
+        if (n < 0 || n > left) return false;
+        if (n == 0) return true;
+        left -= n;
+        if (!chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return true;
     }
-    platform::CloseFile(fd);
-    return ok;
 }
 
 }  // namespace

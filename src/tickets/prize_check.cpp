@@ -36,6 +36,7 @@ std::string Annotate(std::string_view fileText, NumberMask draw, PrizeCheck& che
     ForEachLine(section, [&](std::string_view line, std::size_t offset) {
         const auto combination = CombinationOfLine(line);
         if (!combination) return;
+        ++check.lines;
         const int hits = HitsOf(*combination, draw);
         const std::string_view note = NoteFor(hits);
         if (note.empty()) return;
@@ -114,6 +115,10 @@ PrizeCheck CheckPrizes(std::string_view fileText, NumberMask draw) {
     check.view = SlipViewOf(Annotate(fileText, draw, check));
     Recolour(check.view, draw);
     return check;
+}
+
+std::string NothingToCheckMessage(std::string_view slipName) {
+    return "投注单“" + std::string(slipName) + "”中没有可兑奖的号码！";
 }
 
 std::optional<std::string> PrizeMessage(std::string_view slipName, const PrizeCheck& check) {

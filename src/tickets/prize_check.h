@@ -34,6 +34,7 @@ const Draw* DrawOfPeriod(const History& history, std::string_view period);
 
 struct PrizeCheck {
     SlipView view;  // the slip as shown, with its notes and colours
+    int lines = 0;  // combination lines checked
     int firstPrizes = 0;
     int fourHits = 0;
     std::int64_t money = 0;  // 10 元 for each four-hit line
@@ -42,6 +43,9 @@ struct PrizeCheck {
 // section is scanned, line by line: the header (an optimised slip's "▲" lines among it) never
 // counts.
 PrizeCheck CheckPrizes(std::string_view fileText, NumberMask draw);
+
+// The refusal for a slip without a single combination line: "投注单“…”中没有可兑奖的号码！"
+std::string NothingToCheckMessage(std::string_view slipName);
 
 // What the user is told, or nullopt when nothing was won.
 std::optional<std::string> PrizeMessage(std::string_view slipName, const PrizeCheck& check);

@@ -232,4 +232,27 @@ bool IsOptimisedSlip(std::string_view text) {
     return text.find("分别为：") != std::string_view::npos;
 }
 
+FileRead ReadSlipFile(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = fs::canonical(path, error);
+    // A name that leads nowhere is left to the read, which says so.
+    if (!error) {
+        const fs::path folder = fs::canonical(path.parent_path(), error);
+        if (!error && target.parent_path() != folder) {
+            FileRead refused;
+            refused.state = FileState::Unreadable;
+            refused.error = "它链接到投注单文件夹以外的文件 " + target.string() + "，不予读取";
+            return refused;
+        }
+    }
+    return ReadFileChecked(path);
+}
+
+FileRead ReadSlipText(const std::filesystem::path& path) {
+    FileRead read = ReadSlipFile(path);
+    read.text = TextOfFileBytes(std::move(read.text));
+    return read;
+}
+
 }  // namespace hd

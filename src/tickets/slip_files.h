@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/history.h"
+#include "store/text_codec.h"
 
 namespace hd {
 
@@ -86,6 +87,12 @@ std::string OptimisedSlipText(const SlipHeader& header, const std::vector<std::s
                               const std::vector<std::uint16_t>& kept);
 
 // ---- reading ----
+// A slip's file as every reader of slips takes it: `path` (a SlipFileOf path) read as a file of
+// at most kFileReadLimit bytes, its bytes as they are on disk. A link that leads out of the slip
+// folder is refused as unreadable, so that a slip never shows another file.
+FileRead ReadSlipFile(const std::filesystem::path& path);
+// The same as text (UTF-8).
+FileRead ReadSlipText(const std::filesystem::path& path);
 // The number after "投注金额：" (0 without that line).
 std::int64_t SlipBetCount(std::string_view text);
 // Everything after the last "=".

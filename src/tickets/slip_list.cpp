@@ -209,7 +209,7 @@ SlipShown ShowSlip(const std::filesystem::path& appDir, std::string_view name) {
     SlipShown shown;
     const SlipFileName file = SlipFileOf(appDir, name);
     if (!file) return shown;
-    const FileRead read = ReadTextFileChecked(file.path);
+    const FileRead read = ReadSlipText(file.path);
     if (read.state == FileState::Unreadable) {
         shown.unreadable = "投注单文件无法读取：" + file.path.string() + "：" + read.error;
     } else if (read.state == FileState::Read) {

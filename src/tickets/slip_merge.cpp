@@ -38,7 +38,7 @@ std::optional<ToleranceRange> ReadToleranceRange(std::string_view answer) {
 }
 
 SlipSource ReadSlipSource(const std::filesystem::path& path) {
-    FileRead read = ReadFileChecked(path);
+    FileRead read = ReadSlipFile(path);
     SlipSource source;
     source.state = read.state;
     source.error = std::move(read.error);
@@ -54,7 +54,7 @@ SlipSource ReadSlipSource(const std::filesystem::path& path) {
         source.bets = SlipBetCount(*head);
     } else {
         // A damaged byte in the head: read the file as every other reader does.
-        source.bets = SlipBetCount(ReadTextFile(path));
+        source.bets = SlipBetCount(TextOfFileBytes(read.text));
     }
     return source;
 }

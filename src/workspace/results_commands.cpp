@@ -92,9 +92,8 @@ std::optional<ImportPreview> PreviewImport(const Workspace& workspace, UserPort&
     }
     // A UTF-8 file (as spreadsheets write it) is taken as such; anything else is the program's
     // own code page.
-    std::string text = read.text;
-    if (!text.starts_with("\xEF\xBB\xBF")) text = ReadTextFileChecked(file).text;
-    return ReadDrawFile(text, workspace.history);
+    const bool utf8 = read.text.starts_with("\xEF\xBB\xBF");
+    return ReadDrawFile(utf8 ? read.text : TextOfFileBytes(read.text), workspace.history);
 }
 
 std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, UserPort& port) {
@@ -156,6 +155,13 @@ bool ExportDraws(const Workspace& workspace, UserPort& port, const std::filesyst
     if (RefuseUnreadableHistory(workspace, port)) return false;
     if (workspace.history.empty()) {
         Refuse(port, "还没有开奖数据，无可导出。");
+        return false;
+    }
+    // The new file is renamed into place, which would put it in the place of a link, a FIFO or
+    // a device node: those are left as they are.
+    if (const auto reason = NotReplaceableReason(file)) {
+        Refuse(port, "开奖数据未能导出到 " + file.string() + "：" + *reason +
+                         "。导出只写入普通文件或新文件，该处未作任何改动。");
         return false;
     }
     const WriteResult written = WriteTextFile(file, DrawFileText(workspace.history));

@@ -169,7 +169,7 @@ std::optional<CheckedSlip> CheckSlip(const Workspace& workspace, std::string_vie
         Refuse(port, file.refusal);
         return std::nullopt;
     }
-    const FileRead read = ReadTextFileChecked(file.path);
+    const FileRead read = ReadSlipText(file.path);
     if (read.state != FileState::Read) {
         Refuse(port,
                read.unreadable()
@@ -177,7 +177,12 @@ std::optional<CheckedSlip> CheckSlip(const Workspace& workspace, std::string_vie
                    : "投注单“" + std::string(name) + "”的文件已不存在：" + file.path.string());
         return std::nullopt;
     }
-    return CheckedSlip{std::string(name), CheckPrizes(read.text, draw->mask)};
+    CheckedSlip checked{std::string(name), CheckPrizes(read.text, draw->mask)};
+    if (checked.check.lines == 0) {
+        Refuse(port, NothingToCheckMessage(name));
+        return std::nullopt;
+    }
+    return checked;
 }
 
 std::optional<CheckedSlip> CheckShownSlip(const Workspace& workspace, std::string_view viewText,

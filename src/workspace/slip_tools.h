@@ -70,8 +70,9 @@ struct CheckedSlip {
     PrizeCheck check;
 };
 // The check of a named slip: refused (cue "error" and the message) when the history store
-// cannot be read, when the draw of the slip's period is not in the history yet, and when the
-// file is gone or cannot be read.
+// cannot be read, when the draw of the slip's period is not in the history yet, when the file is
+// gone or cannot be read (ReadSlipText: a link out of the slip folder included), and when it holds
+// no combination line to check.
 std::optional<CheckedSlip> CheckSlip(const Workspace& workspace, std::string_view name,
                                      UserPort& port);
 // The window's command on the slip its view shows (`viewText`): refused while the view shows

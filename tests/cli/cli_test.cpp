@@ -1,5 +1,8 @@
 // hd15x5-cli run as a user runs it: a folder, a sample history, stats, detail.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "test_support/scratch_folder.h"
 #include "test_support/unreadable_file.h"
 #include "tickets/custom_row.h"
+#include "tickets/slip_files.h"
 #include "tickets/verification.h"
 
 namespace hd {
@@ -501,12 +505,83 @@ TEST_F(CliTest, MergeAndPrizeWorkOnNamedSlips) {
               std::string::npos);
 
     const auto early = Cli(Dir() + " prize 2026002期优选单-1");
-    EXPECT_EQ(early.status, 0);
+    EXPECT_EQ(early.status, 1);
     EXPECT_EQ(early.out, "2026002期还没有开奖！\n");
     const auto none = Cli(Dir() + " prize 2026002期没有");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("no slip 2026002期没有"), std::string::npos);
+
+    // A slip with no combination has nothing to check; a link out of the slip folder is not read.
+    ASSERT_TRUE(WriteTextFile(slips / std::filesystem::path(u8"2026001期空.t"), ""));
+    const auto empty = Cli(Dir() + " prize 2026001期空");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.out, "投注单“2026001期空”中没有可兑奖的号码！\n");
+#ifndef _WIN32  // links need a privilege there
+    const auto outside = dir_ / "outside.t";
+    std::filesystem::copy_file(slips / std::filesystem::path(u8"2026001期手工.t"), outside);
+    const auto link = slips / std::filesystem::path(u8"2026001期外.t");
+    std::filesystem::create_symlink(outside, link);
+    const auto linked = Cli(Dir() + " prize 2026001期外");
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(linked.out, "hd15x5-cli: " + link.string() + ": 它链接到投注单文件夹以外的文件 " +
+                              std::filesystem::canonical(outside).string() + "，不予读取\n");
+#endif
 }
+
+#ifndef _WIN32  // FIFOs are POSIX's
+// A FIFO no one writes to, wherever a command reads or writes a file, is refused at once with
+// the reason; nothing waits for it and nothing replaces it.
+TEST_F(CliTest, AFifoHoldsNoCommandUp) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 40 --seed 6").status, 0);
+    const auto store = files::In(dir_, files::kHistoryStore);
+    const std::string period = LoadHistoryStore(store).history.draws.back().PeriodText();
+    const auto fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string slip = period + "期管道";
+    std::filesystem::create_directories(SlipFolder(dir_));
+    ASSERT_EQ(::mkfifo(SlipFileOf(dir_, slip).path.c_str(), 0600), 0);
+    const std::string pipe = "不是普通文件，而是命名管道";
+    const std::string quoted = "'" + fifo.string() + "'";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {" import --dry-run " + quoted, 1, "无法读取文件 " + fifo.string() + "（" + pipe + "）"},
+        {" import " + quoted, 1, "无法读取文件 " + fifo.string() + "（" + pipe + "）"},
+        {" verify --rows " + quoted, 1, "存在但无法读取（" + pipe + "）"},
+        {" export " + quoted, 1, "开奖数据未能导出到 " + fifo.string() + "：" + pipe},
+        {" prize " + slip, 1, pipe},
+        {" merge --range 1-1 " + slip, 3, "投单“" + slip + "”无法读取，未计入优选：" + pipe},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = Cli(Dir() + c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find(c.says), std::string::npos) << c.arguments << "\n"
+                                                               << outcome.out;
+    }
+
+    // The slip list and the store themselves.
+    const auto viewState = files::In(dir_, files::kViewStateFile);
+    std::filesystem::remove(viewState);
+    ASSERT_EQ(::mkfifo(viewState.c_str(), 0600), 0);
+    const auto listed = Cli(Dir() + " slip --form 连号状态 --item 200");
+    EXPECT_EQ(listed.status, 3) << listed.out;
+    EXPECT_NE(listed.out.find("the slip list could not be saved: 文件 " + viewState.string() +
+                              " 存在但无法读取（" + pipe + "）"),
+              std::string::npos)
+        << listed.out;
+    std::filesystem::remove(store);
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    const auto stats = Cli(Dir() + " stats");
+    EXPECT_EQ(stats.status, 1);
+    EXPECT_NE(stats.out.find("开奖数据文件 " + store.string() + " 存在但无法读取（" + pipe + "）"),
+              std::string::npos)
+        << stats.out;
+    for (const auto& kept : {fifo, viewState, store, SlipFileOf(dir_, slip).path})
+        EXPECT_TRUE(std::filesystem::is_fifo(kept)) << kept;
+}
+#endif
 
 TEST_F(CliTest, VerifyPrintsHitOrMissPerRowThenTheMessage) {
     ASSERT_EQ(Cli(Dir() + " sample --draws 40 --seed 6").status, 0);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "store/history.h"
 #include "store/ini.h"
@@ -14,6 +15,7 @@
 #include "store/view_state.h"
 #include "test_support/run_command.h"
 #include "test_support/scratch_folder.h"
+#include "test_support/special_files.h"
 #include "test_support/unreadable_file.h"
 
 namespace hd {
@@ -48,6 +50,46 @@ TEST_F(SafeFiles, ReadsTellMissingFromUnreadable) {
         EXPECT_EQ(read.unreadable(), !read.error.empty()) << c.path;
     }
     EXPECT_EQ(ReadTextFileChecked(text).text, "[s]\r\nw=1\r\n");
+}
+
+// Every whole-file reader opens through the same door: anything but a regular file of a size
+// such files have is refused at once (a FIFO must not block, /dev/zero must not be read), is
+// unreadable rather than missing, and so is never replaced by a writer.
+TEST_F(SafeFiles, OnlyRegularFilesWithinTheLimitAreRead) {
+    const fs::path path = scratch_ / "hd15x5data.h";
+    for (const auto& special : testing_support::SpecialFiles(kFileReadLimit)) {
+        SCOPED_TRACE(special.what);
+        if (!special.make(path)) {
+            std::cout << "skipped: " << special.what << " cannot be made here\n";
+            continue;
+        }
+        const std::string before = testing_support::Identity(path);
+        const FileRead read = ReadFileChecked(path);
+        EXPECT_EQ(read.state, FileState::Unreadable);
+        EXPECT_NE(read.error.find(special.reason), std::string::npos) << read.error;
+        EXPECT_TRUE(read.text.empty());
+        EXPECT_EQ(ReadTextFileChecked(path).error, read.error);
+
+        const HistoryLoad load = LoadHistoryStore(path);
+        ASSERT_TRUE(load.unreadable);
+        EXPECT_NE(load.unreadable->find(special.reason), std::string::npos) << *load.unreadable;
+        const WriteResult written = WriteIniKey("s", "w", "1", path);
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.error.find(special.reason), std::string::npos) << written.error;
+        EXPECT_EQ(testing_support::Identity(path), before);
+        fs::remove_all(path);
+    }
+}
+
+TEST_F(SafeFiles, TheLimitIsSaidAndAFileOfExactlyItsSizeIsRead) {
+    const fs::path path = scratch_ / "sz.ini";
+    ASSERT_TRUE(WriteFileAtomic(path, "12345"));
+    EXPECT_EQ(ReadFileChecked(path, 5).text, "12345");
+    const FileRead over = ReadFileChecked(path, 4);
+    EXPECT_EQ(over.state, FileState::Unreadable);
+    EXPECT_EQ(over.error, "文件太大，超过了 4 字节的上限");
+    EXPECT_EQ(TooLargeFileText(kFileReadLimit), "文件太大，超过了 32 MB 的上限");
+    EXPECT_EQ(TooLargeFileText(kRowsFileReadLimit), "文件太大，超过了 512 MB 的上限");
 }
 
 TEST_F(SafeFiles, NoWriterRewritesAFileItCouldNotRead) {

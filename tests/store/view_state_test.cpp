@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "test_support/scratch_folder.h"
+#include "test_support/special_files.h"
 
 namespace hd {
 namespace {
@@ -185,6 +187,32 @@ TEST(ViewState, SaveThatCannotStoreOrReplaceChangesNothing) {
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find("是一个文件夹"), std::string::npos) << result.error;
     EXPECT_TRUE(std::filesystem::is_directory(path / "kept"));
+}
+
+// The saved view is read in chunks, not through the whole-file reader, and has a limit of its
+// own: the same refusals hold for it, and the shutdown's save leaves the thing where it is.
+TEST(ViewState, OnlyARegularFileWithinItsLimitIsReadOrReplaced) {
+    const testing_support::ScratchFolder scratch("hd_view_state");
+    const auto path = scratch / "data";
+    for (const auto& special : testing_support::SpecialFiles(kRowsFileReadLimit)) {
+        SCOPED_TRACE(special.what);
+        if (!special.make(path)) {
+            std::cout << "skipped: " << special.what << " cannot be made here\n";
+            continue;
+        }
+        const std::string before = testing_support::Identity(path);
+        std::size_t rows = 0;
+        const RowSink sink{{}, [&rows](SavedGridRow&&) { ++rows; }};
+        EXPECT_FALSE(ReadViewState(path, sink));
+        EXPECT_EQ(rows, 0u);
+        EXPECT_FALSE(LoadViewStateHead(path));
+        EXPECT_EQ(LoadViewState(path).formText, kNoFormText);
+        const WriteResult saved = SaveViewState(path, EmptyViewState());
+        EXPECT_FALSE(saved);
+        EXPECT_NE(saved.error.find(special.reason), std::string::npos) << saved.error;
+        EXPECT_EQ(testing_support::Identity(path), before);
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST(ViewStatus, PanelTextsComeFromTheFactsAndTheRowCount) {

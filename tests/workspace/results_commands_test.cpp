@@ -5,12 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+#include <vector>
+
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "store/settings.h"
 #include "test_support/results_pages.h"
 #include "test_support/scratch_folder.h"
+#include "test_support/special_files.h"
 
 namespace hd {
 namespace {
@@ -142,6 +147,92 @@ TEST_F(ResultsCommandsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameStore) 
     EXPECT_THAT(port_.told.back(), HasSubstr("还没有开奖数据"));
     EXPECT_FALSE(ExportDraws(source, port_, folder_ / "no" / "x.csv"));
     EXPECT_THAT(port_.told.back(), HasSubstr("开奖数据未能导出到"));
+}
+
+// A draw file that is no regular file, or too large to be one, is refused at once with the
+// reason; the store is not touched.
+TEST_F(ResultsCommandsTest, ImportReadsOnlyARegularDrawFileWithinTheLimit) {
+    Workspace workspace = Prepared();
+    const std::string store = ReadFileBytes(File(files::kHistoryStore)).value_or("");
+    const fs::path file = folder_ / "draws.csv";
+    for (const auto& special : testing_support::SpecialFiles(kFileReadLimit)) {
+        SCOPED_TRACE(special.what);
+        if (!special.make(file)) {
+            std::cout << "skipped: " << special.what << " cannot be made here\n";
+            continue;
+        }
+        port_ = {};
+        EXPECT_FALSE(PreviewImport(workspace, port_, file));
+        ASSERT_EQ(port_.told.size(), 1u);
+        EXPECT_THAT(port_.told[0], HasSubstr("无法读取文件 " + file.string() + "（"));
+        EXPECT_THAT(port_.told[0], HasSubstr(special.reason));
+        EXPECT_THAT(port_.told[0], HasSubstr("）。未作任何改动。"));
+        EXPECT_EQ(ImportDraws(workspace, port_, file), 0u);
+        EXPECT_EQ(ReadFileBytes(File(files::kHistoryStore)).value_or(""), store);
+        fs::remove_all(file);
+    }
+}
+
+// Export writes a regular file or a new name. The finished file is renamed into place, which
+// would put it where a link, a FIFO or a device node stands: those are refused and kept.
+TEST_F(ResultsCommandsTest, ExportReplacesOnlyARegularFile) {
+    fs::create_directories(File(files::kHistoryStore).parent_path());
+    ASSERT_TRUE(WriteHistoryStore(File(files::kHistoryStore), GenerateHistory(20, 3)));
+    const Workspace workspace = OpenWorkspace(folder_.path());
+    const fs::path target = folder_ / "out.csv";
+    ASSERT_TRUE(WriteTextFile(folder_ / "kept.csv", "kept"));
+
+    struct Case {
+        std::string what;
+        std::function<bool(const fs::path&)> make;
+        std::string reason;  // empty: exported
+    };
+    std::vector<Case> cases = {
+        {"a new name", [](const fs::path&) { return true; }, ""},
+        {"a regular file",
+         [](const fs::path& path) { return static_cast<bool>(WriteTextFile(path, "old")); }, ""},
+        {"a link to a regular file",
+         [&](const fs::path& path) {
+             std::error_code error;
+             fs::create_symlink(folder_ / "kept.csv", path, error);
+             return !error;
+         },
+         "不是普通文件，而是符号链接"},
+    };
+    for (const auto& special : testing_support::SpecialFiles(kFileReadLimit)) {
+        cases.push_back({special.what, special.make, special.regular ? "" : special.reason});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.make(target)) {
+            std::cout << "skipped: " << c.what << " cannot be made here\n";
+            continue;
+        }
+        const std::string before = testing_support::Identity(target);
+        // The target is looked at itself, not through a link: every link is refused as one.
+        const std::string reason = c.reason.empty() || !fs::is_symlink(fs::symlink_status(target))
+                                       ? c.reason
+                                       : "不是普通文件，而是符号链接";
+        port_ = {};
+        const bool exported = ExportDraws(workspace, port_, target);
+        ASSERT_EQ(port_.told.size(), 1u);
+        if (reason.empty()) {
+            EXPECT_TRUE(exported);
+            EXPECT_THAT(port_.told[0], HasSubstr("已将20期开奖数据导出到"));
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+            EXPECT_THAT(ReadTextFile(target), HasSubstr("\r\n"));
+        } else {
+            EXPECT_FALSE(exported);
+            EXPECT_THAT(port_.told[0],
+                        HasSubstr("开奖数据未能导出到 " + target.string() + "：" + reason));
+            EXPECT_THAT(port_.told[0],
+                        HasSubstr("。导出只写入普通文件或新文件，该处未作任何改动。"));
+            EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+            EXPECT_EQ(testing_support::Identity(target), before);
+        }
+        fs::remove_all(target);
+    }
+    EXPECT_EQ(ReadTextFile(folder_ / "kept.csv"), "kept");
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "test_support/scratch_folder.h"
+#include "test_support/special_files.h"
 #include "tickets/condition_match.h"
 #include "tickets/slip_files.h"
 
@@ -351,6 +353,101 @@ TEST_F(PrizeTest, NothingWonAndAGoneFile) {
     ASSERT_EQ(port_.told.size(), 1u);
     EXPECT_TRUE(port_.told[0].starts_with("投注单“2026002期连号状态→200”的文件已不存在："));
     EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+}
+
+// Every reader of slips (the prize check, the merge, the slip view) refuses a slip file that is
+// no regular file or too large for one, with the reason, and leaves it where it is.
+TEST_F(PrizeTest, SpecialSlipFilesAreRefusedByEveryReaderOfSlips) {
+    const std::string name = "2026002期连号状态→200";
+    const fs::path path = SlipPath(name);
+    PutSlipName(workspace_.slips, name);
+    for (const auto& special : testing_support::SpecialFiles(kFileReadLimit)) {
+        SCOPED_TRACE(special.what);
+        if (!special.make(path)) {
+            std::cout << "skipped: " << special.what << " cannot be made here\n";
+            continue;
+        }
+        const std::string before = testing_support::Identity(path);
+        // A link to a device leads out of the slip folder, which is refused before all else.
+        std::error_code error;
+        const bool leadsOut = fs::is_symlink(fs::symlink_status(path)) && fs::exists(path, error);
+        const std::string reason =
+            leadsOut ? "它链接到投注单文件夹以外的文件 /dev/" : special.reason;
+        port_ = {};
+        EXPECT_FALSE(Check("华东15选5投注单"));
+        ASSERT_EQ(port_.told.size(), 1u);
+        EXPECT_TRUE(
+            port_.told[0].starts_with("投注单文件无法读取：" + path.string() + "：" + reason))
+            << port_.told[0];
+        EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+
+        const MergeOutcome merged = ExecuteMerge(MergeRequestFor(workspace_, {name}, {1, 1}));
+        ASSERT_EQ(merged.problems.size(), 1u);
+        EXPECT_TRUE(
+            merged.problems[0].starts_with("投单“" + name + "”无法读取，未计入优选：" + reason))
+            << merged.problems[0];
+        EXPECT_EQ(merged.kept, 0u);
+
+        const SlipShown shown = ShowSlip(scratch_.path(), name);
+        EXPECT_FALSE(shown.view);
+        EXPECT_NE(shown.unreadable.find(reason), std::string::npos) << shown.unreadable;
+        EXPECT_EQ(testing_support::Identity(path), before);
+        fs::remove_all(path);
+    }
+}
+
+// A slip that is a link out of the slip folder is not read, however it would read: a slip never
+// shows another file. A link to another slip is a slip.
+TEST_F(PrizeTest, ALinkOutOfTheSlipFolderIsNotRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "making links takes a privilege on Windows";
+#else
+    Show({"02 05 07 11 14 "}, "2026002期真");
+    const fs::path outside = scratch_ / "outside.t";
+    fs::copy_file(SlipPath("2026002期真"), outside);
+    const std::string name = "2026002期外";
+    fs::create_symlink(outside, SlipPath(name));
+    PutSlipName(workspace_.slips, name);
+    const std::string refusal =
+        "它链接到投注单文件夹以外的文件 " + fs::canonical(outside).string() + "，不予读取";
+
+    EXPECT_FALSE(Check("华东15选5投注单"));
+    EXPECT_EQ(port_.told, std::vector<std::string>{"投注单文件无法读取：" +
+                                                   SlipPath(name).string() + "：" + refusal});
+    const MergeOutcome merged = ExecuteMerge(MergeRequestFor(workspace_, {name}, {1, 1}));
+    EXPECT_EQ(merged.problems,
+              std::vector<std::string>{"投单“" + name + "”无法读取，未计入优选：" + refusal});
+    EXPECT_NE(ShowSlip(scratch_.path(), name).unreadable.find(refusal), std::string::npos);
+
+    fs::create_symlink("2026002期真.t", SlipPath("2026002期内"));
+    PutSlipName(workspace_.slips, "2026002期内");
+    port_ = {};
+    const auto check = Check("华东15选5投注单");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->firstPrizes, 1);
+#endif
+}
+
+// A slip without a single combination line has nothing to check: said, not passed over in
+// silence as if nothing was won.
+TEST_F(PrizeTest, ASlipWithoutCombinationsHasNothingToCheck) {
+    const std::string name = "2026002期空";
+    PutSlipName(workspace_.slips, name);
+    const SlipHeader header{"2026002", "张三", "2026/7/19 09:00:00"};
+    const std::string texts[] = {
+        "",
+        "garbage\r\nroot:x:0:0:root:/root:/bin/bash\r\n",
+        CompleteSlipText(header, "连号状态", "200", {}),
+        "==============================\r\n01 02 03\r\n1 2 3 4 5\r\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(WriteTextFile(SlipPath(name), text));
+        port_ = {};
+        EXPECT_FALSE(Check("华东15选5投注单"));
+        EXPECT_EQ(port_.told, std::vector<std::string>{"投注单“2026002期空”中没有可兑奖的号码！"});
+        EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+    }
 }
 
 }  // namespace
