@@ -90,7 +90,7 @@ std::optional<ImportPreview> PreviewImport(const Workspace& workspace, UserPort&
     // own code page.
     std::string text = read.text;
     if (!text.starts_with("\xEF\xBB\xBF")) text = ReadTextFileChecked(file).text;
-    return ReadDrawFile(text, workspace.history);
+    return ReadDrawFile(text, workspace.history, CurrentYear());
 }
 
 std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, UserPort& port) {

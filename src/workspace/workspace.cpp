@@ -147,7 +147,7 @@ EntryResult AddDraw(Workspace& workspace, std::string_view text) {
         result.message = *workspace.historyUnreadable;
         return result;
     }
-    const ManualEntry entry = CheckManualEntry(text, workspace.history);
+    const ManualEntry entry = CheckManualEntry(text, workspace.history, CurrentYear());
     if (entry.outcome != ManualEntry::Outcome::Accepted) {
         result.message = entry.message;  // empty for a cancelled question
         return result;
@@ -178,7 +178,7 @@ bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
         const auto answer = port.AskText(title, prompt, proposal);
         if (!answer) return false;
         // A typing mistake is said and asked again with what was typed, so nothing is lost.
-        const ManualEntry checked = CheckManualEntry(*answer, workspace.history);
+        const ManualEntry checked = CheckManualEntry(*answer, workspace.history, CurrentYear());
         if (checked.outcome == ManualEntry::Outcome::Refused) {
             Refuse(port, checked.message);
             proposal = *answer;

@@ -20,6 +20,7 @@
 #include "test_support/unreadable_file.h"
 #include "tickets/custom_row.h"
 #include "tickets/verification.h"
+#include "workspace/workspace.h"
 
 namespace hd {
 namespace {
@@ -189,14 +190,21 @@ TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
     ASSERT_EQ(Cli(Dir() + " sample --draws 5 --seed 2").status, 0);
     const auto store = files::In(dir_, files::kHistoryStore);
     const auto before = ReadFileBytes(store);
+    const History history = LoadHistoryStore(store).history;
+    const std::string next = NextPeriodText(history);
+    const std::string skipping = std::to_string(history.newest().Period() + 3);
+    const std::string years = "年份应在2000年至" + std::to_string(CurrentYear() + 1) + "年之间。";
     const struct {
-        const char* text;
-        const char* says;
+        std::string text;
+        std::string says;
     } refused[] = {
-        {"2026006 01 02 03 04 05", "输入格式不正确"},
-        {"2026006 01 02 03 04 16 ", "01到15"},
-        {"2026006 01 02 03 04 04 ", "不能重复"},
-        {"2026009 01 02 03 04 05 ", "期号不对"},
+        {next + " 01 02 03 04 05", "输入格式不正确"},
+        {next + " 01 02 03 04 16 ", "01到15"},
+        {next + " 01 02 03 04 04 ", "不能重复"},
+        {skipping + " 01 02 03 04 05 ", "期号不对：应为" + next + "期"},
+        {"3017001 01 02 03 04 05 ", "期号不对：3017001期的" + years + "未作任何改动。\n"},
+        {"0000001 01 02 03 04 05 ", "期号不对：0000001期的" + years + "未作任何改动。\n"},
+        {std::to_string(CurrentYear() + 2) + "001 01 02 03 04 05 ", years},
     };
     for (const auto& c : refused) {
         const auto outcome = Cli(Dir() + " add '" + c.text + "'");
@@ -204,11 +212,14 @@ TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
         EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
         EXPECT_EQ(ReadFileBytes(store), before) << c.text;
     }
-    const auto added = Cli(Dir() + " add '2000006 07 01 12 03 09 '");
+    const auto added = Cli(Dir() + " add '" + next + " 07 01 12 03 09 '");
     ASSERT_EQ(added.status, 0) << added.out;
-    EXPECT_NE(added.out.find("2000006 01 03 07 09 12"), std::string::npos) << added.out;
-    EXPECT_NE(ReadIniKey("h", "2000", store).find("0103070912"), std::string::npos);
-    EXPECT_EQ(Cli(Dir() + " add '2000006 07 01 12 03 09 '").status, 1);  // not twice
+    EXPECT_NE(added.out.find(next + " 01 03 07 09 12"), std::string::npos) << added.out;
+    EXPECT_NE(ReadIniKey("h", next.substr(0, 4), store).find("0103070912"), std::string::npos);
+    EXPECT_EQ(Cli(Dir() + " add '" + next + " 07 01 12 03 09 '").status, 1);  // not twice
+    // Next year's first draw is plausible whatever the day.
+    const std::string nextYear = std::to_string(CurrentYear() + 1) + "001";
+    EXPECT_EQ(Cli(Dir() + " add '" + nextYear + " 02 04 06 08 10 '").status, 0);
 }
 
 TEST_F(CliTest, AStoreThatCannotBeReadStopsEveryCommandThatNeedsIt) {
