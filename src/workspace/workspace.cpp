@@ -35,8 +35,13 @@ bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port) {
     return true;
 }
 
+CalendarDay Today() {
+    const std::tm now = platform::LocalTime(std::time(nullptr));
+    return {now.tm_year + 1900, now.tm_yday + 1};
+}
+
 int CurrentYear() {
-    return platform::LocalTime(std::time(nullptr)).tm_year + 1900;
+    return Today().year;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "stats/run.h"
 #include "stats/summary_file.h"
 #include "store/history.h"
+#include "store/sample_history.h"
 #include "store/text_codec.h"
 #include "tickets/slip_list.h"
 #include "workspace/user_port.h"
@@ -37,7 +38,8 @@ struct Workspace {
 Workspace OpenWorkspace(const std::filesystem::path& appDir);
 void ReloadHistory(Workspace& workspace);
 
-// The year of today's date, local time.
+// Today's date and its year, local time.
+CalendarDay Today();
 int CurrentYear();
 
 // Commands that need the draws refuse on an unreadable store: cue "error" and the message.

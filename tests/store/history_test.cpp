@@ -250,5 +250,55 @@ TEST_F(StoreFile, GeneratedHistoryRoundTrips) {
     EXPECT_EQ(GenerateHistory(500, 7).newest().mask, h.newest().mask);  // fixed seed
 }
 
+// A sample is the game as drawn: one draw a day at most, the newest today, as many years back
+// as the draws need, each year numbered from 001 as the store numbers it; the numbers are those
+// of the generated history of the same seed.
+TEST(SampleHistory, OneDrawADayEndingToday) {
+    const struct {
+        CalendarDay today;
+        std::size_t count;
+        const char* first;
+        const char* newest;
+    } cases[] = {
+        {{2026, 123}, 1, "2026001", "2026001"},
+        {{2026, 123}, 123, "2026001", "2026123"},
+        {{2026, 123}, 124, "2025001", "2026123"},
+        {{2025, 1}, 368, "2023001", "2025001"},  // 2024 has 366 days
+        {{2026, 200}, 10000, "1999001", "2026200"},
+        {{2026, 1}, kMaxSampleDraws, "1752001", "2026001"},  // still four digits for the year
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newest);
+        const History sample = SampleHistory(c.count, 11, c.today);
+        ASSERT_EQ(sample.size(), c.count);
+        EXPECT_EQ(sample[0].PeriodText(), c.first);
+        EXPECT_EQ(sample.newest().PeriodText(), c.newest);
+        const History numbers = GenerateHistory(c.count, 11);
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            ASSERT_EQ(sample[i].balls, numbers[i].balls) << i;
+            if (i == 0) continue;
+            // A year ends full, but for the first one; the next one starts at 001.
+            const Draw& before = sample[i - 1];
+            const Draw& draw = sample[i];
+            const bool nextDay = draw.year == before.year && draw.sequence == before.sequence + 1;
+            const int days = IsLeapYear(before.year) ? 366 : 365;
+            const bool yearFull = before.sequence == days || before.year == sample[0].year;
+            const bool newYear = draw.year == before.year + 1 && draw.sequence == 1 && yearFull;
+            ASSERT_TRUE(nextDay || newYear) << before.PeriodText() << " " << draw.PeriodText();
+            ASSERT_LE(draw.sequence, IsLeapYear(draw.year) ? 366 : 365);
+        }
+    }
+    // Written and read back, the periods stay.
+    testing_support::ScratchFolder scratch("hd_sample");
+    const History sample = SampleHistory(1000, 4, {2026, 45});
+    ASSERT_TRUE(WriteHistoryStore(scratch / "hd15x5data.h", sample));
+    EXPECT_EQ(Periods(LoadHistoryStore(scratch / "hd15x5data.h").history), Periods(sample));
+}
+
+TEST(SampleHistory, LeapYears) {
+    for (int year : {2000, 2024, 2028}) EXPECT_TRUE(IsLeapYear(year)) << year;
+    for (int year : {1900, 2023, 2100}) EXPECT_FALSE(IsLeapYear(year)) << year;
+}
+
 }  // namespace
 }  // namespace hd
