@@ -31,10 +31,12 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # One history and one set of random orderings for both programs: the first 9,999 draws for
-# the cache's run before, then all 10,000.
-mkdir -p "$scratch/before" "$scratch/template"
-"$cli" --dir "$scratch/before" sample --draws 9999 --seed 11 >/dev/null
+# the cache's run before, then all 10,000. A sample ends today, so the shorter history is the
+# longer one less its newest draw: the store's last ten digits before the closing CR LF.
+mkdir -p "$scratch/before/data/CPdata" "$scratch/template"
 "$cli" --dir "$scratch/template" sample --draws 10000 --seed 11 >/dev/null
+store=data/CPdata/hd15x5data.h
+{ head -c -12 "$scratch/template/$store"; printf '\r\n'; } >"$scratch/before/$store"
 "$cli" --dir "$scratch/template" stats --no-cache >/dev/null
 mkdir -p "$scratch/before/data/hd15x5"
 cp "$scratch/template/data/hd15x5/sz.ini" "$scratch/before/data/hd15x5/"

@@ -16,6 +16,7 @@
 #include "cli/wheel_commands.h"
 #include "store/file_names.h"
 #include "store/program_folders.h"
+#include "store/sample_history.h"
 #include "tickets/condition_match.h"
 #include "tickets/slip_merge.h"
 
@@ -51,7 +52,8 @@ constexpr const char* kDetailAbout =
     "print every item of one form (or \"★全部形态\": the last run's rows),\n"
     "nine \"|\"-joined fields per line";
 constexpr const char* kSampleAbout =
-    "write a generated draw history to DIR (an existing one only with --force)";
+    "write a generated draw history to DIR, made when missing (an existing one only with\n"
+    "--force): one draw a day, the newest today";
 constexpr const char* kAddAbout =
     "enter one draw by hand, as the window's manual entry takes it\n"
     "(e.g. \"2026042 07 01 12 03 09 \"), with the same checks";
@@ -187,10 +189,13 @@ void DeclareDetail(CLI::App& command, DetailOptions& options) {
 }
 
 void DeclareSample(CLI::App& command, SampleOptions& options) {
-    command.add_option("--draws", options.draws, "how many draws, 1..1000000")
+    command
+        .add_option(
+            "--draws", options.draws,
+            "how many draws, 1.." + std::to_string(kMaxSampleDraws) + ", one a day up to today")
         ->type_name("COUNT")
         ->required()
-        ->transform(WholeNumber(1, 1000000));
+        ->transform(WholeNumber(1, kMaxSampleDraws));
     command
         .add_option("--seed", options.seed, "a whole number; the same seed gives the same draws")
         ->type_name("S")

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "store/history.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "store/text_codec.h"
 #include "tickets/condition_match.h"
 #include "tickets/own_pick.h"
 #include "tickets/slip_list.h"
@@ -139,18 +141,37 @@ int Detail(const DetailOptions& options, std::ostream& out, std::ostream& err) {
     return ReportWarnings(request->context.warnings, err);
 }
 
-int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err) {
-    if (!FolderExists(options, err)) return kFailed;
+namespace {
 
-    const auto store = files::In(options.appDir, files::kHistoryStore);
+// The folder a sample is written to, made with its parents when missing.
+bool MakeFolder(const std::filesystem::path& folder, std::ostream& err) {
     std::error_code error;
-    if (!options.force && std::filesystem::file_size(store, error) > 0 && !error) {
-        err << "hd15x5-cli: " << store.string()
-            << " already holds a history; add --force to replace it\n";
-        return kFailed;
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder)) return true;
+    err << "hd15x5-cli: cannot make the folder " << folder.string() << ": "
+        << SystemErrorText(error ? error.value() : ENOTDIR) << '\n';
+    return false;
+}
+
+}  // namespace
+
+int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err) {
+    const auto store = files::In(options.appDir, files::kHistoryStore);
+    if (!MakeFolder(store.parent_path(), err)) return kFailed;
+    if (!options.force) {
+        // A store that cannot be read is not empty: like every other command, leave it alone.
+        const FileRead current = ReadTextFileChecked(store);
+        if (current.unreadable()) {
+            err << "hd15x5-cli: " << UnreadableStoreMessage(store, current.error) << '\n';
+            return kFailed;
+        }
+        if (!current.text.empty()) {
+            err << "hd15x5-cli: " << store.string()
+                << " already holds a history; add --force to replace it\n";
+            return kFailed;
+        }
     }
-    std::filesystem::create_directories(store.parent_path(), error);
-    const auto history = GenerateHistory(options.draws, options.seed);
+    const auto history = SampleHistory(options.draws, options.seed, Today());
     const auto written = WriteHistoryStore(store, history);
     if (!written) {
         err << "hd15x5-cli: the history could not be written: " << written.error << '\n';

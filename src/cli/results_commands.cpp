@@ -67,11 +67,13 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     const auto preview = PreviewImport(*workspace, port, PathOf(options.file));
     if (!preview) return kFailed;
     out << ImportPreviewText(*preview) << '\n';
-    if (options.dryRun) return kOk;
+    // Rejected lines are listed in the preview; the status says there were some.
+    const int done = preview->rejected.empty() ? kOk : kWarnings;
+    if (options.dryRun) return done;
     if (RefuseEmptyImport(*preview, port)) return kFailed;
     const std::size_t added = StoreImport(*workspace, *preview, port);
     PrintDraws(std::span<const Draw>(preview->newDraws).first(added), out);
-    return added == preview->newDraws.size() ? kOk : kFailed;
+    return added == preview->newDraws.size() ? done : kFailed;
 }
 
 int Export(const ExportOptions& options, std::ostream&, std::ostream& err) {

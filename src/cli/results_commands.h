@@ -16,7 +16,8 @@ inline constexpr const char* kUpdateAbout =
     "data/hd15x5/sz.ini) and store them; print each draw stored";
 inline constexpr const char* kImportAbout =
     "read a draw file (text or CSV: a period and five numbers a line) and store its new\n"
-    "draws; print what was read, the rejected lines with their reasons, each draw stored";
+    "draws; print what was read, the rejected lines with their reasons (exit status 3\n"
+    "when there are any), each draw stored";
 inline constexpr const char* kExportAbout = "write the whole draw history to FILE as CSV";
 
 struct UpdateOptions : FolderOptions {

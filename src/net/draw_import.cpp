@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
+#include "store/draw_years.h"
+#include "tables/game.h"
 #include "tables/number_text.h"
 
 namespace hd {
@@ -44,104 +47,184 @@ std::vector<std::string> Fields(std::string line) {
     return fields;
 }
 
-// A line in the shape of a draw, its numbers not yet checked.
-struct Candidate {
+bool HasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsPeriod(std::string_view field) {
+    return field.size() == 7 && AllDigits(field);
+}
+
+// Only a first line can be a header, and only one that holds no period: its first field, where
+// the period stands, has no digit ("期号"), and no field is seven digits. "2017O73,01,…" is a
+// draw with a mistyped period, to be listed, not skipped.
+bool IsHeader(const std::vector<std::string>& fields) {
+    return !HasDigit(fields.front()) && std::none_of(fields.begin(), fields.end(), IsPeriod);
+}
+
+// A fault's sentence with what was found in it: "号码必须是…数字，“16”不是。"
+std::string FaultWith(std::string_view fault, const std::string& detail) {
+    constexpr std::string_view kFullStop = "。";
+    if (fault.ends_with(kFullStop)) fault.remove_suffix(kFullStop.size());
+    return std::string(fault) + "，" + detail + "。";
+}
+
+// One line of the file judged on its own: its period (when it has one) and every fault that
+// it shows by itself. A line without faults is a candidate: its draw is typed as the manual
+// entry takes it.
+struct JudgedLine {
     std::size_t lineNumber = 0;
     std::string text;
-    int period = 0;
-    std::string typed;  // as the manual entry takes it: "2026001 01 05 07 11 14 "
+    std::optional<int> period;
+    std::vector<std::string> faults;
+    std::string typed;  // "2026001 01 05 07 11 14 ", for a line without faults
+    NumberMask mask = 0;
 };
 
-// The numbers checked as the manual entry checks them: typed for the period it expects, so
-// that only the numbers can be refused.
-ManualEntry CheckNumbers(const Candidate& candidate, const History& last) {
-    const std::string period = last.empty() ? "2000001" : NextPeriodText(last);
-    return CheckManualEntry(period + candidate.typed.substr(7), last);
+JudgedLine Judge(std::size_t lineNumber, std::string text, const std::vector<std::string>& fields,
+                 const PlausibleYears& years) {
+    JudgedLine line{lineNumber, std::move(text), std::nullopt, {}, {}, 0};
+    if (IsPeriod(fields.front())) {
+        line.period = std::stoi(fields.front());
+        if (auto implausible = years.Refusal(fields.front())) line.faults.push_back(*implausible);
+    } else {
+        line.faults.push_back("期号应为7位数字。");
+    }
+    const std::size_t count = fields.size() - 1;
+    if (count != kBallsPerDraw) {
+        line.faults.push_back("应为5个号码，此行有" + std::to_string(count) + "个。");
+    }
+    std::string outOfRange;
+    std::string repeated;
+    line.typed = fields.front() + ' ';
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::string& field = fields[i];
+        const int number = field.size() <= 2 && AllDigits(field) ? std::stoi(field) : 0;
+        if (number < 1 || number > kMaxNumber) {
+            outOfRange += "“" + field + "”";
+            continue;
+        }
+        const NumberMask bit = BitOf(number);
+        if ((line.mask & bit) && repeated.find(TwoDigits(number)) == std::string::npos) {
+            repeated += (repeated.empty() ? "" : "、") + TwoDigits(number);
+        }
+        line.mask |= bit;
+        line.typed += TwoDigits(number) + ' ';
+    }
+    if (!outOfRange.empty())
+        line.faults.push_back(FaultWith(kNumberRangeFault, outOfRange + "不是"));
+    if (!repeated.empty())
+        line.faults.push_back(FaultWith(kRepeatedNumberFault, repeated + "重复了"));
+    return line;
 }
 
-}  // namespace
-
-std::string RefusalReason(const ManualEntry& entry) {
-    constexpr std::string_view kTrailer = "未作任何改动。";
-    std::string reason = entry.message;
-    if (reason.ends_with(kTrailer)) reason.resize(reason.size() - kTrailer.size());
-    return reason;
-}
-
-ImportPreview ReadDrawFile(std::string_view text, const History& history) {
-    ImportPreview preview;
+// The lines of the file that hold a draw, each judged on its own; empty lines, lines of
+// separators alone and a header are left out.
+std::vector<JudgedLine> JudgedLines(std::string_view text, const PlausibleYears& years) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    std::vector<Candidate> candidates;
+    std::vector<JudgedLine> lines;
     bool firstLine = true;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string line = Trimmed(text.substr(0, end));
+        std::string line = Trimmed(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++lineNumber;
         if (line.empty()) continue;
         const std::vector<std::string> fields = Fields(line);
         if (fields.empty()) continue;  // separators alone, like an empty line
-        const bool header = firstLine && !AllDigits(fields.front());
+        const bool header = firstLine && IsHeader(fields);
         firstLine = false;
         if (header) continue;
-        ++preview.read;
-        bool shape = fields.size() == 6 && fields[0].size() == 7 && AllDigits(fields[0]);
-        for (std::size_t i = 1; shape && i < fields.size(); ++i) {
-            shape = fields[i].size() <= 2 && AllDigits(fields[i]);
-        }
-        if (!shape) {
-            preview.rejected.push_back({lineNumber, line, "应为7位期号和5个号码。"});
-            continue;
-        }
-        Candidate candidate{lineNumber, line, std::stoi(fields[0]), fields[0] + ' '};
-        for (std::size_t i = 1; i < fields.size(); ++i) {
-            candidate.typed += TwoDigits(std::stoi(fields[i])) + ' ';
-        }
-        candidates.push_back(std::move(candidate));
+        lines.push_back(Judge(lineNumber, std::move(line), fields, years));
     }
+    return lines;
+}
 
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.period < b.period; });
+// The line each period was taken from.
+using TakenLines = std::map<int, std::size_t>;
+
+// The lines without faults, oldest period first, the first line of a period: a period up to
+// the newest stored must hold the stored draw, a later one must follow the draw before it
+// like a hand-typed one. What is taken and what is not goes into the preview.
+TakenLines TakeDraws(const std::vector<JudgedLine>& lines, const History& history, int currentYear,
+                     ImportPreview& preview) {
+    std::vector<const JudgedLine*> candidates;
+    for (const JudgedLine& line : lines) {
+        if (line.faults.empty()) candidates.push_back(&line);
+    }
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const JudgedLine* a, const JudgedLine* b) { return *a->period < *b->period; });
     std::map<int, const Draw*> stored;
     for (const Draw& draw : history.draws) stored[draw.Period()] = &draw;
     const int newestStored = history.empty() ? 0 : history.newest().Period();
     History last;  // the hand-entry check looks only at the newest draw
     if (!history.empty()) last.draws.push_back(history.newest());
-    std::map<int, std::size_t> lineOfPeriod;
+    TakenLines taken;
 
-    for (const Candidate& candidate : candidates) {
+    for (const JudgedLine* candidate : candidates) {
+        const int period = *candidate->period;
         auto reject = [&](std::string reason) {
-            preview.rejected.push_back({candidate.lineNumber, candidate.text, std::move(reason)});
+            preview.rejected.push_back({candidate->lineNumber, candidate->text, std::move(reason)});
         };
-        const auto [seen, first] = lineOfPeriod.emplace(candidate.period, candidate.lineNumber);
-        if (!first) {
-            reject("期号与第" + std::to_string(seen->second) + "行相同。");
+        if (const auto earlier = taken.find(period); earlier != taken.end()) {
+            reject("期号与第" + std::to_string(earlier->second) + "行相同。");
             continue;
         }
-        const ManualEntry numbers = CheckNumbers(candidate, last);
-        if (numbers.outcome != ManualEntry::Outcome::Accepted) {
-            reject(RefusalReason(numbers));
-            continue;
-        }
-        if (candidate.period <= newestStored) {
-            const auto found = stored.find(candidate.period);
+        if (period <= newestStored) {
+            const auto found = stored.find(period);
             if (found == stored.end()) {
                 reject("早于已存的最新一期，而已存数据中没有这一期。");
-            } else if (found->second->mask != numbers.draw.mask) {
+            } else if (found->second->mask != candidate->mask) {
                 reject("与已存的这一期号码（" + found->second->NumberText() + "）不同。");
             } else {
                 ++preview.alreadyStored;
+                taken.emplace(period, candidate->lineNumber);
             }
             continue;
         }
-        const ManualEntry entry = CheckManualEntry(candidate.typed, last);
+        const ManualEntry entry = CheckManualEntry(candidate->typed, last, currentYear);
         if (entry.outcome != ManualEntry::Outcome::Accepted) {
             reject(RefusalReason(entry));
             continue;
         }
         preview.newDraws.push_back(entry.draw);
         last.draws.assign(1, entry.draw);
+        taken.emplace(period, candidate->lineNumber);
+    }
+    return taken;
+}
+
+// Every fault of a faulty line; one whose period was taken from an earlier line repeats that
+// period besides.
+std::string FaultText(const JudgedLine& line, const TakenLines& taken) {
+    std::string text;
+    for (const std::string& fault : line.faults) text += fault;
+    const auto earlier = line.period ? taken.find(*line.period) : taken.end();
+    if (earlier != taken.end() && earlier->second < line.lineNumber) {
+        text += "期号与第" + std::to_string(earlier->second) + "行相同。";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string RefusalReason(const ManualEntry& entry) {
+    std::string reason = entry.message;
+    if (reason.ends_with(kNothingChanged)) reason.resize(reason.size() - kNothingChanged.size());
+    return reason;
+}
+
+ImportPreview ReadDrawFile(std::string_view text, const History& history, int currentYear) {
+    ImportPreview preview;
+    const std::vector<JudgedLine> lines = JudgedLines(text, PlausibleYears(history, currentYear));
+    preview.read = lines.size();
+    const TakenLines taken = TakeDraws(lines, history, currentYear, preview);
+    for (const JudgedLine& line : lines) {
+        if (!line.faults.empty()) {
+            preview.rejected.push_back({line.lineNumber, line.text, FaultText(line, taken)});
+        }
     }
     std::stable_sort(
         preview.rejected.begin(), preview.rejected.end(),

@@ -1,6 +1,6 @@
 // Draw files a user imports and exports: text or CSV, one draw a line, a period of seven digits
-// and five numbers, separated by blanks, commas, semicolons or tabs. A first line that is not a
-// draw (a header) is skipped. Export writes the whole history as CSV with a header line.
+// and five numbers, separated by blanks, commas, semicolons or tabs. A first line without a
+// period (a header) is skipped. Export writes the whole history as CSV with a header line.
 #pragma once
 
 #include <cstddef>
@@ -31,11 +31,15 @@ struct ImportPreview {
     std::vector<RejectedLine> rejected;
 };
 
-// Reads a file's text (UTF-8) against the history. Draws may come in any order; they are taken
-// oldest first. A new draw must follow the newest stored one (its next period, or 001 of a
-// later year), like a hand-typed one; a line that does not is rejected with its reason, and
-// so is every later draw of that year, which would leave a gap.
-ImportPreview ReadDrawFile(std::string_view text, const History& history);
+// Reads a file's text (UTF-8) against the history. Each line is judged on its own and every
+// fault of it is listed: a period that is not seven digits or whose year is not plausible for
+// `currentYear` (see PlausibleYears), a count of numbers other than five, a number that is not
+// 01..15, a repeated number. Draws may come in any order; they are taken oldest first, the
+// first good line of a period, and a later line of a period already taken is rejected. A new
+// draw must follow the newest stored one (its next period, or 001 of a later year), like a
+// hand-typed one; a line that does not is rejected with its reason, and so is every later draw
+// of that year, which would leave a gap.
+ImportPreview ReadDrawFile(std::string_view text, const History& history, int currentYear);
 
 // The preview as the user reads it before confirming.
 std::string ImportPreviewText(const ImportPreview& preview);

@@ -24,7 +24,8 @@ struct YearDraws {
     std::optional<std::string> refused;
 };
 
-YearDraws CheckedDraws(const std::vector<PageDraw>& found, std::optional<Draw> newest) {
+YearDraws CheckedDraws(const std::vector<PageDraw>& found, std::optional<Draw> newest,
+                       int thisYear) {
     YearDraws year;
     History last;  // the check only looks at the newest draw
     if (newest) last.draws.push_back(*newest);
@@ -38,7 +39,7 @@ YearDraws CheckedDraws(const std::vector<PageDraw>& found, std::optional<Draw> n
         if (!TwoDigitGroups(page.numbers)) {
             reason = "号码不是五个两位数字。";
         } else {
-            const ManualEntry entry = CheckManualEntry(typed, last);
+            const ManualEntry entry = CheckManualEntry(typed, last, thisYear);
             if (entry.outcome == ManualEntry::Outcome::Accepted) {
                 year.draws.push_back(entry.draw);
                 last.draws.assign(1, entry.draw);
@@ -46,7 +47,7 @@ YearDraws CheckedDraws(const std::vector<PageDraw>& found, std::optional<Draw> n
             }
             reason = RefusalReason(entry);
         }
-        year.refused = "网页上第" + page.period + "期的号码“" + page.numbers + "”有误：" + reason +
+        year.refused = "网页上第" + page.period + "期“" + page.numbers + "”有误：" + reason +
                        "该期及以后各期未取用。";
         break;
     }
@@ -82,7 +83,7 @@ ResultsUpdateOutcome UpdateResultsStore(const ResultsUpdateRequest& request,
         }
         const int firstSequence = newest && newest->year == year ? newest->sequence + 1 : 1;
         const auto found = FindPageDraws(ResultsPageText(page.body), year, firstSequence);
-        YearDraws checked = CheckedDraws(found, newest);
+        YearDraws checked = CheckedDraws(found, newest, request.thisYear);
         if (found.size() == static_cast<std::size_t>(kDrawsPerYearLimit) && !checked.refused) {
             outcome.problems.push_back(std::to_string(year) + "年一次最多取" +
                                        std::to_string(kDrawsPerYearLimit) +

@@ -20,8 +20,8 @@ struct ResultsUpdateRequest {
     std::filesystem::path appDir;  // the program folder, whose history store is updated
     std::optional<Draw> newest;    // the newest stored draw; none for an empty history
     std::string site;              // as set by the user (see ResultsPageUrl)
-    int thisYear = 0;
-    DownloadOptions limits;  // time and size limits of each page (its callbacks are not used)
+    int thisYear = 0;              // today's: the last year fetched; see PlausibleYears
+    DownloadOptions limits;        // time and size limits of each page (its callbacks are not used)
 };
 
 // An empty history starts with last year's page, so that the first update gives enough draws

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "store/draw_years.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "tables/number_text.h"
@@ -178,7 +179,7 @@ std::optional<std::string> PeriodRefusal(const History& history, int year, int s
     return "期号不对：应为" + expected + "。未作任何改动。";
 }
 
-ManualEntry CheckManualEntry(std::string_view answer, const History& history) {
+ManualEntry CheckManualEntry(std::string_view answer, const History& history, int currentYear) {
     ManualEntry entry;
     if (answer.empty()) return entry;  // cancelled
     entry.outcome = ManualEntry::Outcome::Refused;
@@ -200,15 +201,19 @@ ManualEntry CheckManualEntry(std::string_view answer, const History& history) {
     for (int i = 0; i < kBallsPerDraw; ++i) {
         balls[i] = static_cast<std::uint8_t>(ParseBall(answer, 8 + 3 * i));
         if (balls[i] == 0) {
-            entry.message = "号码必须是01到15之间的两位数字。未作任何改动。";
+            entry.message = std::string(kNumberRangeFault) + std::string(kNothingChanged);
             return entry;
         }
     }
     if (!AllDistinct(balls)) {
-        entry.message = "五个号码不能重复。未作任何改动。";
+        entry.message = std::string(kRepeatedNumberFault) + std::string(kNothingChanged);
         return entry;
     }
 
+    if (auto implausible = PlausibleYears(history, currentYear).Refusal(answer.substr(0, 7))) {
+        entry.message = *implausible + std::string(kNothingChanged);
+        return entry;
+    }
     const int year = std::stoi(std::string(answer.substr(0, 4)));
     const int sequence = std::stoi(std::string(answer.substr(4, 3)));
     if (auto refusal = PeriodRefusal(history, year, sequence)) {

@@ -68,14 +68,21 @@ std::string UnreadableStoreMessage(const std::filesystem::path& storePath, std::
 // ("2026041" -> "2026042"); "" for an empty history.
 std::string NextPeriodText(const History& history);
 
-// Manual entry of one draw: "2026042 07 01 12 03 09 " (23 characters).
+// Manual entry of one draw: "2026042 07 01 12 03 09 " (23 characters). Its period follows the
+// newest draw (or starts a later year with 001) and its year is plausible (see PlausibleYears)
+// for `currentYear`, the year of today's date.
 struct ManualEntry {
     enum class Outcome { Cancelled, Refused, Accepted };
     Outcome outcome = Outcome::Cancelled;
     std::string message;  // why it was refused
     Draw draw;            // the accepted draw, numbers ascending
 };
-ManualEntry CheckManualEntry(std::string_view answer, const History& history);
+ManualEntry CheckManualEntry(std::string_view answer, const History& history, int currentYear);
+
+// What the manual entry says of numbers, also said of the numbers of an imported line.
+inline constexpr std::string_view kNumberRangeFault = "号码必须是01到15之间的两位数字。";
+inline constexpr std::string_view kRepeatedNumberFault = "五个号码不能重复。";
+inline constexpr std::string_view kNothingChanged = "未作任何改动。";
 // Why a draw of this period cannot follow the history's newest draw ("期号不对：应为…"), or
 // nullopt when it can: the next sequence of the newest year, or the first of a later year.
 std::optional<std::string> PeriodRefusal(const History& history, int year, int sequence);

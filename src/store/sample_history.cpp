@@ -31,6 +31,31 @@ History GenerateHistory(std::size_t count, std::uint64_t seed, int firstYear) {
     return history;
 }
 
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+History SampleHistory(std::size_t count, std::uint64_t seed, CalendarDay today) {
+    History history = GenerateHistory(count, seed);
+    // Years are filled from the newest draw back: this year up to today, every earlier year
+    // one draw a day, the first year with what is left. A year's draws are numbered from 001,
+    // as the store numbers them by their place in the year.
+    std::size_t end = history.size();  // draws [0, end) are still to be placed
+    int year = today.year;
+    std::size_t days = static_cast<std::size_t>(today.dayOfYear);
+    while (end > 0) {
+        const std::size_t first = end - std::min(end, days);
+        for (std::size_t i = first; i < end; ++i) {
+            const int sequence = static_cast<int>(i - first) + 1;
+            history.draws[i] = Draw::Make(year, sequence, history.draws[i].balls);
+        }
+        end = first;
+        --year;
+        days = IsLeapYear(year) ? 366 : 365;
+    }
+    return history;
+}
+
 std::string HistoryStoreText(const History& history) {
     std::string text = "[";
     text += keys::kHistorySection;

@@ -93,7 +93,8 @@ std::optional<ImportPreview> PreviewImport(const Workspace& workspace, UserPort&
     // A UTF-8 file (as spreadsheets write it) is taken as such; anything else is the program's
     // own code page.
     const bool utf8 = read.text.starts_with("\xEF\xBB\xBF");
-    return ReadDrawFile(utf8 ? read.text : TextOfFileBytes(read.text), workspace.history);
+    return ReadDrawFile(utf8 ? read.text : TextOfFileBytes(read.text), workspace.history,
+                        CurrentYear());
 }
 
 std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, UserPort& port) {

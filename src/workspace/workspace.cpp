@@ -88,8 +88,13 @@ bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port) {
     return true;
 }
 
+CalendarDay Today() {
+    const std::tm now = platform::LocalTime(std::time(nullptr));
+    return {now.tm_year + 1900, now.tm_yday + 1};
+}
+
 int CurrentYear() {
-    return platform::LocalTime(std::time(nullptr)).tm_year + 1900;
+    return Today().year;
 }
 
 namespace {
@@ -205,7 +210,7 @@ EntryResult AddDraw(Workspace& workspace, std::string_view text) {
         result.message = *workspace.historyUnreadable;
         return result;
     }
-    const ManualEntry entry = CheckManualEntry(text, workspace.history);
+    const ManualEntry entry = CheckManualEntry(text, workspace.history, CurrentYear());
     if (entry.outcome != ManualEntry::Outcome::Accepted) {
         result.message = entry.message;  // empty for a cancelled question
         return result;
@@ -239,7 +244,7 @@ bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
         const auto answer = port.AskText(title, prompt, proposal);
         if (!answer) return false;
         // A typing mistake is said and asked again with what was typed, so nothing is lost.
-        const ManualEntry checked = CheckManualEntry(*answer, workspace.history);
+        const ManualEntry checked = CheckManualEntry(*answer, workspace.history, CurrentYear());
         if (checked.outcome == ManualEntry::Outcome::Refused) {
             Refuse(port, checked.message);
             proposal = *answer;

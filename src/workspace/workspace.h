@@ -16,6 +16,7 @@
 #include "stats/run.h"
 #include "stats/summary_file.h"
 #include "store/history.h"
+#include "store/sample_history.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
 #include "tickets/slip_list.h"
@@ -55,7 +56,8 @@ OutsideChanges FollowOutsideChanges(Workspace& workspace);
 inline constexpr std::string_view kHistoryChangedOutside = "开奖数据已被其他程序更新，已重新载入。";
 inline constexpr std::string_view kSlipsChangedOutside = "投单列表已被其他程序更改，已重新载入。";
 
-// The year of today's date, local time.
+// Today's date and its year, local time.
+CalendarDay Today();
 int CurrentYear();
 
 // The settings a command reads, from the file as it is now. A file that exists but cannot be

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "tickets/custom_row.h"
 #include "tickets/slip_files.h"
 #include "tickets/verification.h"
+#include "workspace/workspace.h"
 
 namespace hd {
 namespace {
@@ -197,14 +199,21 @@ TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
     ASSERT_EQ(Cli(Dir() + " sample --draws 5 --seed 2").status, 0);
     const auto store = files::In(dir_, files::kHistoryStore);
     const auto before = ReadFileBytes(store);
+    const History history = LoadHistoryStore(store).history;
+    const std::string next = NextPeriodText(history);
+    const std::string skipping = std::to_string(history.newest().Period() + 3);
+    const std::string years = "年份应在2000年至" + std::to_string(CurrentYear() + 1) + "年之间。";
     const struct {
-        const char* text;
-        const char* says;
+        std::string text;
+        std::string says;
     } refused[] = {
-        {"2026006 01 02 03 04 05", "输入格式不正确"},
-        {"2026006 01 02 03 04 16 ", "01到15"},
-        {"2026006 01 02 03 04 04 ", "不能重复"},
-        {"2026009 01 02 03 04 05 ", "期号不对"},
+        {next + " 01 02 03 04 05", "输入格式不正确"},
+        {next + " 01 02 03 04 16 ", "01到15"},
+        {next + " 01 02 03 04 04 ", "不能重复"},
+        {skipping + " 01 02 03 04 05 ", "期号不对：应为" + next + "期"},
+        {"3017001 01 02 03 04 05 ", "期号不对：3017001期的" + years + "未作任何改动。\n"},
+        {"0000001 01 02 03 04 05 ", "期号不对：0000001期的" + years + "未作任何改动。\n"},
+        {std::to_string(CurrentYear() + 2) + "001 01 02 03 04 05 ", years},
     };
     for (const auto& c : refused) {
         const auto outcome = Cli(Dir() + " add '" + c.text + "'");
@@ -212,11 +221,14 @@ TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
         EXPECT_NE(outcome.out.find(c.says), std::string::npos) << outcome.out;
         EXPECT_EQ(ReadFileBytes(store), before) << c.text;
     }
-    const auto added = Cli(Dir() + " add '2000006 07 01 12 03 09 '");
+    const auto added = Cli(Dir() + " add '" + next + " 07 01 12 03 09 '");
     ASSERT_EQ(added.status, 0) << added.out;
-    EXPECT_NE(added.out.find("2000006 01 03 07 09 12"), std::string::npos) << added.out;
-    EXPECT_NE(ReadIniKey("h", "2000", store).find("0103070912"), std::string::npos);
-    EXPECT_EQ(Cli(Dir() + " add '2000006 07 01 12 03 09 '").status, 1);  // not twice
+    EXPECT_NE(added.out.find(next + " 01 03 07 09 12"), std::string::npos) << added.out;
+    EXPECT_NE(ReadIniKey("h", next.substr(0, 4), store).find("0103070912"), std::string::npos);
+    EXPECT_EQ(Cli(Dir() + " add '" + next + " 07 01 12 03 09 '").status, 1);  // not twice
+    // Next year's first draw is plausible whatever the day.
+    const std::string nextYear = std::to_string(CurrentYear() + 1) + "001";
+    EXPECT_EQ(Cli(Dir() + " add '" + nextYear + " 02 04 06 08 10 '").status, 0);
 }
 
 TEST_F(CliTest, AStoreThatCannotBeReadStopsEveryCommandThatNeedsIt) {
@@ -242,6 +254,58 @@ TEST_F(CliTest, SampleKeepsAnExistingHistoryUnlessForced) {
     EXPECT_EQ(ReadFileBytes(store), before);
     EXPECT_EQ(Cli(Dir() + " sample --draws 40 --seed 2 --force").status, 0);
     EXPECT_NE(ReadFileBytes(store), before);
+}
+
+// A sample is drawn as the game draws: one draw a day, the newest in this year; a folder that
+// is not there yet is made, with its parents.
+TEST_F(CliTest, SampleEndsThisYearOneDrawADayAndMakesItsFolder) {
+    const auto folder = dir_ / "new" / "样本";
+    const auto outcome = Cli(DirOption(folder) + " sample --draws 800 --seed 3");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    const History history = LoadHistoryStore(files::In(folder, files::kHistoryStore)).history;
+    ASSERT_EQ(history.size(), 800u);
+    EXPECT_EQ(outcome.out, "写入 800 期：" + history[0].PeriodText() + " - " +
+                               history.newest().PeriodText() + "\n");
+    EXPECT_EQ(history.newest().year, CurrentYear());
+    std::map<int, int> perYear;
+    for (const Draw& draw : history.draws) ++perYear[draw.year];
+    EXPECT_GE(perYear.size(), 3u);
+    for (const auto& [year, count] : perYear) {
+        EXPECT_LE(count, IsLeapYear(year) ? 366 : 365) << year;
+    }
+    // The same draws for the same seed as before the periods followed the calendar.
+    const History numbers = GenerateHistory(800, 3);
+    EXPECT_EQ(history[0].balls, numbers[0].balls);
+    EXPECT_EQ(history.newest().balls, numbers.newest().balls);
+
+    // A file where the folder belongs cannot be made into one.
+    ASSERT_TRUE(WriteTextFile(dir_ / "file", "x"));
+    const auto blocked = Cli(DirOption(dir_ / "file") + " sample --draws 5");
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.out.find("hd15x5-cli: cannot make the folder"), std::string::npos)
+        << blocked.out;
+}
+
+// A store that cannot be read is not replaced without --force, with the words every other
+// command uses for it.
+TEST_F(CliTest, SampleRefusesAStoreThatCannotBeReadUnlessForced) {
+    const auto store = files::In(dir_, files::kHistoryStore);
+    std::filesystem::create_directories(store.parent_path());
+    {
+        const testing_support::UnreadableFile unreadable(store);
+        ASSERT_TRUE(unreadable.Made());
+        for (const char* command : {" sample --draws 5", " stats"}) {
+            const auto refused = Cli(Dir() + command);
+            EXPECT_EQ(refused.status, 1) << command;
+            EXPECT_NE(refused.out.find("hd15x5-cli: 开奖数据文件 " + store.string() +
+                                       " 存在但无法读取（"),
+                      std::string::npos)
+                << command << refused.out;
+        }
+        EXPECT_TRUE(unreadable.Untouched());
+    }
+    EXPECT_EQ(Cli(Dir() + " sample --draws 5 --force").status, 0);
+    EXPECT_EQ(LoadHistoryStore(store).history.size(), 5u);
 }
 
 // The data folder has the desktop program's name too, and may stand on either side of the
@@ -276,8 +340,8 @@ TEST_F(CliTest, UsageErrorsRunNothing) {
         {Dir() + " stats --threads 257", "--threads: takes a whole number 0..256"},
         {Dir() + " stats --threads -1", "--threads: takes a whole number 0..256"},
         {Dir() + " detail 连号状态 --threads 1.5", "--threads: takes a whole number 0..256"},
-        {Dir() + " sample --draws 1000001", "--draws: takes a whole number 1..1000000"},
-        {Dir() + " sample --draws 0x10", "--draws: takes a whole number 1..1000000"},
+        {Dir() + " sample --draws 100001", "--draws: takes a whole number 1..100000"},
+        {Dir() + " sample --draws 0x10", "--draws: takes a whole number 1..100000"},
         {Dir() + " sample --draws 5 --seed -1", "--seed: takes a whole number"},
         {Dir() + " sample --draws 5 --seed 18446744073709551616", "--seed: takes a whole number"},
         {Dir() + " sample --draws ''", "--draws: takes a whole number"},

@@ -88,7 +88,10 @@ TEST_F(ResultsTest, ImportShowsThePreviewAndExportWritesTheHistory) {
     StartedWindow();
     const std::filesystem::path file = In("draws.csv");
     const std::string year = std::to_string(CurrentYear() - 1);
-    WriteText("draws.csv", "期号,号码\r\n" + year + "009 01 02 03 04 05\r\nbad line\r\n");
+    // A bad line, its corrected line after it, and a line that is no draw: the preview lists
+    // every fault and the corrected draw is the one to import.
+    WriteText("draws.csv", "期号,号码\r\n" + year + "009 01 01 03 04 16\r\n" + year +
+                               "009 01 02 03 04 05\r\nbad line\r\n");
     auto& controller = Controller();
     controller.SetChooseFile([&](bool) { return file; });
     std::string shown;
@@ -99,7 +102,15 @@ TEST_F(ResultsTest, ImportShowsThePreviewAndExportWritesTheHistory) {
         return accept;
     });
     window_->Execute(app::Command::ImportDraws);
-    EXPECT_NE(shown.find("第3行“bad line”"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("有误的2行。"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("第2行“" + year +
+                         "009 01 01 03 04 16”：号码必须是01到15之间的两位数字，“16”不是。"
+                         "五个号码不能重复，01重复了。\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("第4行“bad line”：期号应为7位数字。应为5个号码，此行有1个。"),
+              std::string::npos)
+        << shown;
     EXPECT_EQ(GridRows(), 8);
 
     accept = true;

@@ -116,11 +116,11 @@ TEST_F(ResultsUpdateTest, ABadDrawStoresTheDrawsBeforeItAndEndsTheUpdate) {
         std::string problem;
     } cases[] = {
         {ResultsPageHtml(good) + "2025004|0102030416", 3,
-         "第2025004期的号码“0102030416”有误：号码必须是01到15"},
+         "第2025004期“0102030416”有误：号码必须是01到15"},
         {ResultsPageHtml(good) + "2025004|0102030401", 3, "五个号码不能重复"},
         {ResultsPageHtml(good) + "2025004|01020304", 3, "号码不是五个两位数字"},
         // No separator: read one character late, which the check refuses.
-        {ResultsPageHtml(good, ""), 0, "第2025001期的号码"},
+        {ResultsPageHtml(good, ""), 0, "第2025001期“"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -132,6 +132,37 @@ TEST_F(ResultsUpdateTest, ABadDrawStoresTheDrawsBeforeItAndEndsTheUpdate) {
         ASSERT_EQ(outcome.problems.size(), 1u);
         EXPECT_THAT(outcome.problems[0], HasSubstr(c.problem));
         EXPECT_THAT(outcome.problems[0], HasSubstr("该期及以后各期未取用"));
+    }
+}
+
+// A page's draw of a year before the game's first one is refused like a wrong number, unless
+// the history holds that year already (a generated history).
+TEST_F(ResultsUpdateTest, APageDrawOfAnImplausibleYearEndsTheUpdate) {
+    const struct {
+        std::vector<Draw> stored;
+        std::vector<std::string> added;
+        std::string problem;  // "" for none
+    } cases[] = {
+        {YearDraws(1998, 1, 5), {"1998006", "1998007"}, "1999年：网页上第1999001期“"},
+        {YearDraws(2026, 1, 3), {"2026004", "2026005"}, ""},
+    };
+    site_.SetYear(1998, YearDraws(1998, 1, 7));
+    site_.SetYear(1999, YearDraws(1999, 1, 2));
+    site_.SetYear(2026, YearDraws(2026, 1, 5));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.front().PeriodText());
+        const auto outcome = UpdateResultsStore(Request(c.stored, 2026));
+        EXPECT_EQ(Periods(outcome.added), c.added);
+        EXPECT_EQ(Stored().size(), c.stored.size() + c.added.size());
+        if (c.problem.empty()) {
+            EXPECT_TRUE(outcome.problems.empty());
+            continue;
+        }
+        ASSERT_EQ(outcome.problems.size(), 1u);
+        EXPECT_THAT(outcome.problems[0], HasSubstr(c.problem));
+        EXPECT_THAT(outcome.problems[0],
+                    HasSubstr("”有误：期号不对：1999001期的年份应在2000年至2027年之间。"
+                              "该期及以后各期未取用。"));
     }
 }
 

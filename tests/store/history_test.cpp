@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "store/draw_years.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
@@ -13,6 +14,8 @@ namespace hd {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kThisYear = 2026;  // the year of "today" for the checks of a new draw
 
 std::vector<std::string> Periods(const History& h) {
     std::vector<std::string> out;
@@ -97,7 +100,6 @@ TEST(ManualEntry, AcceptsOnlyWellFormedNextDraws) {
     const Case cases[] = {
         {"2026042 07 01 12 03 09 ", O::Accepted},
         {"2027001 01 02 03 04 05 ", O::Accepted},  // first draw of a later year
-        {"2030001 01 02 03 04 05 ", O::Accepted},
         {"", O::Cancelled},
         {"2026042 07 01 12 03 09", O::Refused},    // 22 characters
         {"2026042 07 01 12 03 09  ", O::Refused},  // 24 characters
@@ -113,17 +115,75 @@ TEST(ManualEntry, AcceptsOnlyWellFormedNextDraws) {
         {"202604２ 07 01 12 03 09 ", O::Refused},  // wide digit
     };
     for (const auto& c : cases) {
-        auto entry = CheckManualEntry(c.answer, h);
+        auto entry = CheckManualEntry(c.answer, h, kThisYear);
         EXPECT_EQ(entry.outcome, c.outcome) << c.answer;
         EXPECT_EQ(entry.message.empty(), c.outcome != O::Refused) << c.answer;
     }
-    auto ok = CheckManualEntry("2026042 07 01 12 03 09 ", h);
+    auto ok = CheckManualEntry("2026042 07 01 12 03 09 ", h, kThisYear);
     EXPECT_EQ(ok.draw.NumberText(), "01 03 07 09 12");  // stored ascending
     EXPECT_EQ(ok.draw.PeriodText(), "2026042");
 
     // On an empty history only the first draw of a year can start it.
-    EXPECT_EQ(CheckManualEntry("2026001 01 02 03 04 05 ", History{}).outcome, O::Accepted);
-    EXPECT_EQ(CheckManualEntry("2026005 01 02 03 04 05 ", History{}).outcome, O::Refused);
+    EXPECT_EQ(CheckManualEntry("2026001 01 02 03 04 05 ", History{}, kThisYear).outcome,
+              O::Accepted);
+    EXPECT_EQ(CheckManualEntry("2026005 01 02 03 04 05 ", History{}, kThisYear).outcome,
+              O::Refused);
+}
+
+// A new draw's year lies between the game's first year and next year, or is one the history
+// holds already; anything else would stand in front of every real draw after it.
+TEST(ManualEntry, ANewDrawsYearIsPlausibleOrHeldAlready) {
+    const History empty;
+    const History current = {{Draw::Make(2026, 41, {1, 2, 3, 4, 5})}};
+    const History future = {{Draw::Make(2119, 84, {1, 2, 3, 4, 5})}};  // generated
+    const History early = {{Draw::Make(1998, 5, {1, 2, 3, 4, 5})}};    // generated
+    const struct {
+        const History& history;
+        const char* answer;
+        int thisYear;
+        const char* refusal;  // "" when accepted
+    } cases[] = {
+        {current, "2027001 01 02 03 04 05 ", kThisYear, ""},  // next year, a clock behind
+        {current, "2028001 01 02 03 04 05 ", kThisYear,
+         "期号不对：2028001期的年份应在2000年至2027年之间。未作任何改动。"},
+        {current, "3017001 01 02 03 04 05 ", kThisYear,
+         "期号不对：3017001期的年份应在2000年至2027年之间。未作任何改动。"},
+        {current, "9999001 01 02 03 04 05 ", kThisYear, "9999001期的年份应在2000年至2027年"},
+        {current, "2028001 01 02 03 04 05 ", 2027, ""},  // a year later, the same draw is fine
+        {empty, "0000001 01 02 03 04 05 ", kThisYear,
+         "期号不对：0000001期的年份应在2000年至2027年之间。未作任何改动。"},
+        {empty, "1999001 01 02 03 04 05 ", kThisYear, "1999001期的年份应在2000年至2027年"},
+        {empty, "2000001 01 02 03 04 05 ", kThisYear, ""},
+        {empty, "2027001 01 02 03 04 05 ", kThisYear, ""},
+        {empty, "2000001 01 02 03 04 05 ", 1990, ""},  // a clock years behind
+        {future, "2119085 01 02 03 04 05 ", kThisYear, ""},
+        {future, "2120001 01 02 03 04 05 ", kThisYear, "2120001期的年份应在2000年至2027年"},
+        {early, "1998006 01 02 03 04 05 ", kThisYear, ""},
+        {early, "1999001 01 02 03 04 05 ", kThisYear, "1999001期的年份应在2000年至2027年"},
+        {early, "2000001 01 02 03 04 05 ", kThisYear, ""},
+    };
+    for (const auto& c : cases) {
+        const ManualEntry entry = CheckManualEntry(c.answer, c.history, c.thisYear);
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(entry.outcome, ManualEntry::Outcome::Accepted) << c.answer << entry.message;
+        } else {
+            EXPECT_EQ(entry.outcome, ManualEntry::Outcome::Refused) << c.answer;
+            EXPECT_NE(entry.message.find(c.refusal), std::string::npos) << entry.message;
+        }
+    }
+}
+
+TEST(PlausibleYears, HeldYearsOutsideTheRangeAreFoundWhereverTheyStand) {
+    History history;
+    for (int year : {1998, 2026, 2119})
+        history.draws.push_back(Draw::Make(year, 1, {1, 2, 3, 4, 5}));
+    const PlausibleYears years(history, kThisYear);
+    for (const char* held : {"1998002", "2119002", "2010001", "2027001"}) {
+        EXPECT_FALSE(years.Refusal(held)) << held;
+    }
+    for (const char* other : {"1999001", "2028001", "2118001", "0000001"}) {
+        EXPECT_TRUE(years.Refusal(other)) << other;
+    }
 }
 
 class StoreFile : public ::testing::Test {
@@ -135,13 +195,13 @@ class StoreFile : public ::testing::Test {
 TEST_F(StoreFile, AppendedDrawsReloadWithTheirPeriods) {
     ASSERT_TRUE(WriteTextFile(store_, "[h]\r\n2026=0102030405\r\n"));
     auto h = LoadHistoryStore(store_).history;
-    auto entry = CheckManualEntry("2026002 15 01 12 03 09 ", h);
+    auto entry = CheckManualEntry("2026002 15 01 12 03 09 ", h, kThisYear);
     ASSERT_EQ(entry.outcome, ManualEntry::Outcome::Accepted);
     ASSERT_TRUE(AppendDrawToStore(store_, entry.draw));
     EXPECT_EQ(ReadIniKey("h", "2026", store_), "01020304050103091215");
 
     h = LoadHistoryStore(store_).history;
-    entry = CheckManualEntry("2027001 02 04 06 08 10 ", h);
+    entry = CheckManualEntry("2027001 02 04 06 08 10 ", h, kThisYear);
     ASSERT_TRUE(AppendDrawToStore(store_, entry.draw));
     EXPECT_EQ(ReadWholeFile(store_), "[h]\r\n2026=01020304050103091215\r\n2027=0204060810\r\n");
     EXPECT_EQ(Periods(LoadHistoryStore(store_).history),
@@ -162,7 +222,7 @@ TEST_F(StoreFile, AppendIsRefusedWhereLoaderAndWriterSeeTheYearDifferently) {
     for (const char* text : stores) {
         ASSERT_TRUE(WriteTextFile(store_, text));
         const auto h = LoadHistoryStore(store_).history;
-        const auto entry = CheckManualEntry(NextPeriodText(h) + " 01 03 05 07 09 ", h);
+        const auto entry = CheckManualEntry(NextPeriodText(h) + " 01 03 05 07 09 ", h, kThisYear);
         ASSERT_EQ(entry.outcome, ManualEntry::Outcome::Accepted) << text;
         const WriteResult result = AppendDrawToStore(store_, entry.draw);
         EXPECT_FALSE(result) << text;
@@ -247,6 +307,56 @@ TEST_F(StoreFile, GeneratedHistoryRoundTrips) {
         EXPECT_EQ(load.history[i].mask, h[i].mask);
     }
     EXPECT_EQ(GenerateHistory(500, 7).newest().mask, h.newest().mask);  // fixed seed
+}
+
+// A sample is the game as drawn: one draw a day at most, the newest today, as many years back
+// as the draws need, each year numbered from 001 as the store numbers it; the numbers are those
+// of the generated history of the same seed.
+TEST(SampleHistory, OneDrawADayEndingToday) {
+    const struct {
+        CalendarDay today;
+        std::size_t count;
+        const char* first;
+        const char* newest;
+    } cases[] = {
+        {{2026, 123}, 1, "2026001", "2026001"},
+        {{2026, 123}, 123, "2026001", "2026123"},
+        {{2026, 123}, 124, "2025001", "2026123"},
+        {{2025, 1}, 368, "2023001", "2025001"},  // 2024 has 366 days
+        {{2026, 200}, 10000, "1999001", "2026200"},
+        {{2026, 1}, kMaxSampleDraws, "1752001", "2026001"},  // still four digits for the year
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newest);
+        const History sample = SampleHistory(c.count, 11, c.today);
+        ASSERT_EQ(sample.size(), c.count);
+        EXPECT_EQ(sample[0].PeriodText(), c.first);
+        EXPECT_EQ(sample.newest().PeriodText(), c.newest);
+        const History numbers = GenerateHistory(c.count, 11);
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            ASSERT_EQ(sample[i].balls, numbers[i].balls) << i;
+            if (i == 0) continue;
+            // A year ends full, but for the first one; the next one starts at 001.
+            const Draw& before = sample[i - 1];
+            const Draw& draw = sample[i];
+            const bool nextDay = draw.year == before.year && draw.sequence == before.sequence + 1;
+            const int days = IsLeapYear(before.year) ? 366 : 365;
+            const bool yearFull = before.sequence == days || before.year == sample[0].year;
+            const bool newYear = draw.year == before.year + 1 && draw.sequence == 1 && yearFull;
+            ASSERT_TRUE(nextDay || newYear) << before.PeriodText() << " " << draw.PeriodText();
+            ASSERT_LE(draw.sequence, IsLeapYear(draw.year) ? 366 : 365);
+        }
+    }
+    // Written and read back, the periods stay.
+    testing_support::ScratchFolder scratch("hd_sample");
+    const History sample = SampleHistory(1000, 4, {2026, 45});
+    ASSERT_TRUE(WriteHistoryStore(scratch / "hd15x5data.h", sample));
+    EXPECT_EQ(Periods(LoadHistoryStore(scratch / "hd15x5data.h").history), Periods(sample));
+}
+
+TEST(SampleHistory, LeapYears) {
+    for (int year : {2000, 2024, 2028}) EXPECT_TRUE(IsLeapYear(year)) << year;
+    for (int year : {1900, 2023, 2100}) EXPECT_FALSE(IsLeapYear(year)) << year;
 }
 
 }  // namespace

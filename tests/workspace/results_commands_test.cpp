@@ -112,7 +112,8 @@ TEST_F(ResultsCommandsTest, ImportShowsThePreviewAndStoresOnlyOnConfirm) {
     EXPECT_EQ(ImportDraws(workspace, port_, file), 0u);
     ASSERT_EQ(port_.questions.size(), 1u);
     EXPECT_THAT(port_.questions[0], HasSubstr("文件中共有3行开奖数据：新的2期"));
-    EXPECT_THAT(port_.questions[0], HasSubstr("第4行“" + y + "011 01 02”：应为7位期号和5个号码。"));
+    EXPECT_THAT(port_.questions[0],
+                HasSubstr("第4行“" + y + "011 01 02”：应为5个号码，此行有2个。"));
     EXPECT_EQ(ReadFileBytes(File(files::kHistoryStore)).value_or(""), before);
 
     EXPECT_EQ(ImportDraws(workspace, port_, file), 2u);

@@ -67,6 +67,31 @@ TEST_F(WorkspaceTest, ManualEntryOnAnEmptyHistoryProposesTheFirstDrawOfThisYear)
     EXPECT_EQ(workspace.history.newest().PeriodText(), first);
 }
 
+// A typed period whose year cannot be a real draw's is refused before it reaches the store.
+TEST_F(WorkspaceTest, ManualEntryTakesOnlyAPlausibleYear) {
+    Workspace workspace = OpenWorkspace(scratch_.path());
+    const int year = CurrentYear();
+    const std::string years =
+        "年份应在2000年至" + std::to_string(year + 1) + "年之间。未作任何改动。";
+    const struct {
+        std::string period;
+        std::string refusal;  // "" when taken
+    } cases[] = {
+        {"0000001", "期号不对：0000001期的" + years},
+        {"1999001", "期号不对：1999001期的" + years},
+        {std::to_string(year + 2) + "001",
+         "期号不对：" + std::to_string(year + 2) + "001期的" + years},
+        {"3017001", "期号不对：3017001期的" + years},
+        {std::to_string(year + 1) + "001", ""},
+    };
+    for (const auto& c : cases) {
+        const EntryResult result = AddDraw(workspace, c.period + " 01 02 03 04 05 ");
+        EXPECT_EQ(result.added, c.refusal.empty()) << c.period;
+        EXPECT_EQ(result.message, c.refusal);
+        EXPECT_EQ(OpenWorkspace(scratch_.path()).history.size(), c.refusal.empty() ? 1u : 0u);
+    }
+}
+
 TEST_F(WorkspaceTest, StatisticsRefusesAsksRunsAndWrites) {
     Workspace workspace = WithDraws(60);
     EXPECT_FALSE(PrepareStatistics(workspace, port_, "0"));
