@@ -631,8 +631,8 @@ TEST_F(CliTest, AFifoHoldsNoCommandUp) {
     ASSERT_EQ(::mkfifo(viewState.c_str(), 0600), 0);
     const auto listed = Cli(Dir() + " slip --form 连号状态 --item 200");
     EXPECT_EQ(listed.status, 3) << listed.out;
-    EXPECT_NE(listed.out.find("the slip list could not be saved: 文件 " + viewState.string() +
-                              " 存在但无法读取（" + pipe + "）"),
+    EXPECT_NE(listed.out.find("投单列表未能保存：文件 " + viewState.string() + " 存在但无法读取（" +
+                              pipe + "）"),
               std::string::npos)
         << listed.out;
     std::filesystem::remove(store);
