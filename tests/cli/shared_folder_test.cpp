@@ -26,6 +26,13 @@ using testing_support::Words;
 
 constexpr int kRuns = 8;
 
+// What a command printed first: the path of the slip it made (UTF-8).
+std::string FirstLine(const std::string& out) {
+    std::string line = out.substr(0, out.find('\n'));
+    if (line.ends_with('\r')) line.pop_back();
+    return line;
+}
+
 class SharedFolderTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -57,8 +64,8 @@ class SharedFolderTest : public testing::Test {
         std::set<std::string> paths;
         for (const CommandOutcome& outcome : outcomes) {
             EXPECT_EQ(outcome.status, 0) << outcome.out;
-            const std::string path = outcome.out.substr(0, outcome.out.find('\n'));
-            EXPECT_TRUE(fs::is_regular_file(path)) << path;
+            const std::string path = FirstLine(outcome.out);
+            EXPECT_TRUE(fs::is_regular_file(files::PathFromUtf8(path))) << path;
             paths.insert(path);
         }
         EXPECT_EQ(paths.size(), outcomes.size());
@@ -66,7 +73,8 @@ class SharedFolderTest : public testing::Test {
         const std::set<std::string> names(listed.begin(), listed.end());
         EXPECT_EQ(names.size(), listed.size());  // no name twice
         for (const std::string& path : paths) {
-            const std::string name = fs::path(path).stem().string();
+            const std::u8string stem = files::PathFromUtf8(path).stem().u8string();
+            const std::string name(stem.begin(), stem.end());
             EXPECT_TRUE(names.contains(name)) << name;
         }
     }
@@ -117,7 +125,7 @@ TEST_F(SharedFolderTest, ManySlipMergeAndWheelRunsEachKeepTheirOwnSlip) {
     const auto merged = AtOnce(std::vector<std::string>(kRuns, merge));
     ExpectDistinctListedSlips(merged);
     for (const CommandOutcome& outcome : merged) {
-        const std::string text = ReadTextFile(outcome.out.substr(0, outcome.out.find('\n')));
+        const std::string text = ReadTextFile(files::PathFromUtf8(FirstLine(outcome.out)));
         // The six lines of the pick, once each.
         EXPECT_NE(text.find("实际投注：6注"), std::string::npos) << text;
     }
