@@ -40,7 +40,7 @@ UpgradeController::UpgradeController(UpgradeSetup setup, UserPort& port, ui::Bac
       closeWindow_(std::move(closeWindow)) {}
 
 void UpgradeController::VisitSite() {
-    hd::VisitSite(SiteAddress(setup_.dataFolder), port_);
+    if (const auto site = SiteAddress(setup_.dataFolder, port_)) hd::VisitSite(*site, port_);
 }
 
 void UpgradeController::ShowBytes(std::size_t done, std::size_t total) {
@@ -54,8 +54,9 @@ void UpgradeController::ShowBytes(std::size_t done, std::size_t total) {
 
 void UpgradeController::OnlineUpgrade() {
     if (job_.Blocking()) return;
-    const auto request =
-        PrepareUpgrade(setup_.place, SiteAddress(setup_.dataFolder), ProgramVersion(), port_);
+    const auto site = SiteAddress(setup_.dataFolder, port_);
+    if (!site) return;
+    const auto request = PrepareUpgrade(setup_.place, *site, ProgramVersion(), port_);
     if (!request) return;
     progress_.setRange(0, 0);
     job_.Start(

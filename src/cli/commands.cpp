@@ -61,9 +61,10 @@ bool FolderExists(const FolderOptions& folder, std::ostream& err) {
     return false;
 }
 
-std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err) {
+std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err,
+                                    UnreadableStore unreadable) {
     Workspace workspace = OpenWorkspace(folder.appDir);
-    if (workspace.historyUnreadable) {
+    if (workspace.historyUnreadable && unreadable == UnreadableStore::Refused) {
         err << "hd15x5-cli: " << *workspace.historyUnreadable << '\n';
         return std::nullopt;
     }
@@ -158,23 +159,9 @@ bool MakeFolder(const std::filesystem::path& folder, std::ostream& err) {
 int Sample(const SampleOptions& options, std::ostream& out, std::ostream& err) {
     const auto store = files::In(options.appDir, files::kHistoryStore);
     if (!MakeFolder(store.parent_path(), err)) return kFailed;
-    if (!options.force) {
-        // A store that cannot be read is not empty: like every other command, leave it alone.
-        const FileRead current = ReadTextFileChecked(store);
-        if (current.unreadable()) {
-            err << "hd15x5-cli: " << UnreadableStoreMessage(store, current.error) << '\n';
-            return kFailed;
-        }
-        if (!current.text.empty()) {
-            err << "hd15x5-cli: " << store.string()
-                << " already holds a history; add --force to replace it\n";
-            return kFailed;
-        }
-    }
     const auto history = SampleHistory(options.draws, options.seed, Today());
-    const auto written = WriteHistoryStore(store, history);
-    if (!written) {
-        err << "hd15x5-cli: the history could not be written: " << written.error << '\n';
+    if (const auto written = StoreSampleHistory(options.appDir, history, options.force); !written) {
+        err << "hd15x5-cli: " << written.error << '\n';
         return kFailed;
     }
     out << "写入 " << history.size() << " 期：" << history[0].PeriodText() << " - "

@@ -84,9 +84,12 @@ bool FolderExists(const FolderOptions& folder, std::ostream& err);
 // nullopt (and the reason on err) when the settings file cannot be read.
 std::optional<std::string> WindowText(const FolderOptions& folder,
                                       const std::optional<std::string>& window, std::ostream& err);
-// The workspace of the folder; what the loader had to skip is shown, the rest is used. nullopt
-// (said on err) when the store exists but cannot be read.
-std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err);
+// The workspace of the folder; what the loader had to skip is shown, the rest is used. A store
+// that exists but cannot be read gives nullopt (said on err), or is left to a workspace command
+// that refuses it in its own words.
+enum class UnreadableStore { Refused, LeftToTheCommand };
+std::optional<Workspace> OpenFolder(const FolderOptions& folder, std::ostream& err,
+                                    UnreadableStore unreadable = UnreadableStore::Refused);
 
 // Each returns an exit status of cli.h; what it did goes to out, what went wrong to err.
 int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err);

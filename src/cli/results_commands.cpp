@@ -1,6 +1,7 @@
 #include "cli/results_commands.h"
 
 #include "cli/cli.h"
+#include "cli/commands.h"
 #include "cli/stream_port.h"
 #include "workspace/results_commands.h"
 
@@ -18,16 +19,8 @@ void PrintDraws(std::span<const Draw> draws, std::ostream& out) {
 
 // The folder's workspace; an unreadable store is refused by the commands themselves.
 std::optional<Workspace> Opened(const FolderOptions& options, std::ostream& err) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(options.appDir, error)) {
-        err << "hd15x5-cli: no such folder: " << options.appDir.string() << '\n';
-        return std::nullopt;
-    }
-    Workspace workspace = OpenWorkspace(options.appDir);
-    for (const auto& problem : workspace.historyProblems) {
-        err << "hd15x5-cli: history: " << problem << '\n';
-    }
-    return workspace;
+    if (!FolderExists(options, err)) return std::nullopt;
+    return OpenFolder(options, err, UnreadableStore::LeftToTheCommand);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ int Upgrade(const UpgradeOptions& options, std::ostream& out, std::ostream& err)
     const std::filesystem::path programs =
         IsInstalledCopy(ProgramFolder()) ? ProgramFolder() : options.appDir;
     const UpgradePlace place{programs, std::string(kDesktopProgramName)};
-    const std::string site = options.site ? *options.site : SiteAddress(options.appDir);
-    const auto request = PrepareUpgrade(place, site, ProgramVersion(), port);
+    const auto site = options.site ? options.site : SiteAddress(options.appDir, port);
+    if (!site) return kFailed;
+    const auto request = PrepareUpgrade(place, *site, ProgramVersion(), port);
     if (!request) return kFailed;
 
     const UpgradeOutcome outcome =

@@ -3,7 +3,6 @@
 #include "net/download.h"
 #include "net/gzip_unpack.h"
 #include "store/file_names.h"
-#include "store/ini.h"
 #include "store/platform.h"
 #include "store/program_folders.h"
 #include "store/settings.h"
@@ -32,9 +31,14 @@ std::string UnfinishedMessage(std::string_view reason) {
 
 }  // namespace
 
-std::string SiteAddress(const std::filesystem::path& dataFolder) {
-    return ReadIniKey(keys::kSettingsSection, kSiteAddressKey,
-                      files::In(dataFolder, files::kSettingsFile));
+std::optional<std::string> SiteAddress(const std::filesystem::path& dataFolder, UserPort& port) {
+    CommandSettings settings = ReadCommandSettings(files::In(dataFolder, files::kSettingsFile));
+    if (settings.unreadable) {
+        port.PlayCue("error");
+        port.Inform(*settings.unreadable);
+        return std::nullopt;
+    }
+    return std::move(settings.siteAddress);
 }
 
 bool VisitSite(std::string_view site, UserPort& port) {

@@ -15,8 +15,9 @@
 
 namespace hd {
 
-// The maker's site as the settings file of a data folder gives it ("" when not set).
-std::string SiteAddress(const std::filesystem::path& dataFolder);
+// The maker's site as the settings file of a data folder gives it ("" when not set); nullopt,
+// told (cue "error" and the message), when the settings file cannot be read.
+std::optional<std::string> SiteAddress(const std::filesystem::path& dataFolder, UserPort& port);
 
 // 访问网站: the site in the user's browser. Without an address, or with one that is not a web
 // address, cue "error" and a message saying where to set it; nothing is opened.

@@ -8,6 +8,7 @@
 #include "store/data_folder_lock.h"
 #include "store/file_names.h"
 #include "store/platform.h"
+#include "store/sample_history.h"
 #include "store/view_state.h"
 
 namespace hd {
@@ -254,6 +255,25 @@ bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
         if (!result.added && !result.message.empty()) Refuse(port, result.message);
         return result.added;
     }
+}
+
+WriteResult StoreSampleHistory(const std::filesystem::path& appDir, const History& history,
+                               bool replace) {
+    const auto store = files::In(appDir, files::kHistoryStore);
+    return ChangeDataFolder(appDir, [&] {
+        if (!replace) {
+            // A store that cannot be read is not empty: like every other command, leave it alone.
+            const FileRead current = ReadTextFileChecked(store);
+            if (current.unreadable()) {
+                return WriteResult::Failure(UnreadableStoreMessage(store, current.error));
+            }
+            if (!current.text.empty()) {
+                return WriteResult::Failure(store.string() +
+                                            " 中已有开奖数据；要替换它，请加 --force。");
+            }
+        }
+        return WriteHistoryStore(store, history);
+    });
 }
 
 bool Regroup(const Workspace& workspace, UserPort& port) {

@@ -141,6 +141,13 @@ EntryResult AddDraw(Workspace& workspace, std::string_view text);
 // text is asked again with what was typed. True when a draw was added.
 bool EnterDrawByHand(Workspace& workspace, UserPort& port);
 
+// ---- a sample history (hd15x5-cli sample) ----
+// Writes a generated history to the folder's store under the folder's lock. Unless `replace`, a
+// store that holds draws, or that exists but cannot be read, is left alone and the result says
+// why (looked at under the lock, so two samples never both write).
+WriteResult StoreSampleHistory(const std::filesystem::path& appDir, const History& history,
+                               bool replace);
+
 // ---- 随机分组 ----
 // Ten new orderings in the settings file; cue "3" and the message to run the statistics again.
 bool Regroup(const Workspace& workspace, UserPort& port);

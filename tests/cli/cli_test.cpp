@@ -179,6 +179,21 @@ TEST_F(CliTest, OrderingsThatCannotBeStoredAreReportedAndTheRunGoesOn) {
     EXPECT_FALSE(ReadTextFile(files::In(dir_, files::kSummaryFile)).empty());
 }
 
+TEST_F(CliTest, ASettingsFileThatCannotBeReadIsSaidByEveryCommandThatNeedsASetting) {
+    ASSERT_EQ(Cli(Dir() + " sample --draws 60").status, 0);
+    std::filesystem::create_directories(files::In(dir_, files::kSettingsFile));
+    // Each of these reads a setting when it is not given on the command line.
+    for (const char* command :
+         {" update", " upgrade", " wheel --numbers '01 02 03 04 05 06 07' --hit 3 --keep 3",
+          " backtest --n 1", " detail 连号状态"}) {
+        const auto outcome = Cli(Dir() + command);
+        EXPECT_EQ(outcome.status, 1) << command << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find("sz.ini 存在但无法读取"), std::string::npos) << command << "\n"
+                                                                                << outcome.out;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(files::In(dir_, files::kSettingsFile)));
+}
+
 TEST_F(CliTest, AnInvalidStoredOrderingIsAWarningAndItsFormsAreLeftOut) {
     ASSERT_EQ(Cli(Dir() + " sample --draws 80").status, 0);
     ASSERT_EQ(Cli(Dir() + " stats --no-cache").status, 0);

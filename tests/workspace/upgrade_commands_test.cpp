@@ -45,13 +45,22 @@ TEST(VisitSite, OpensTheSetSiteOnly) {
     }
 }
 
-TEST(VisitSite, TheAddressComesFromTheSettingsFile) {
+TEST(VisitSite, TheAddressComesFromTheSettingsFileOrItsUnreadabilityIsSaid) {
     testing_support::ScratchFolder folder("hd_site");
-    EXPECT_EQ(SiteAddress(folder.path()), "");
+    ScriptedPort port;
+    EXPECT_EQ(SiteAddress(folder.path(), port), "");
     const fs::path settings = files::In(folder.path(), files::kSettingsFile);
     fs::create_directories(settings.parent_path());
     ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, kSiteAddressKey, "https://h.test", settings));
-    EXPECT_EQ(SiteAddress(folder.path()), "https://h.test");
+    EXPECT_EQ(SiteAddress(folder.path(), port), "https://h.test");
+    EXPECT_TRUE(port.told.empty());
+    // A settings file that cannot be read is not a site that was never set.
+    fs::remove(settings);
+    fs::create_directories(settings);
+    EXPECT_EQ(SiteAddress(folder.path(), port), std::nullopt);
+    ASSERT_EQ(port.told.size(), 1u);
+    EXPECT_NE(port.told[0].find("存在但无法读取"), std::string::npos) << port.told[0];
+    EXPECT_EQ(port.cues, std::vector<std::string>{"error"});
 }
 
 // The upgrade from the outcome to what the user sees, against a loopback site.
