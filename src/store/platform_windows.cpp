@@ -65,7 +65,23 @@ int Open(const std::filesystem::path& path, int flags) {
 }  // namespace
 
 int OpenToRead(const std::filesystem::path& path) {
-    return Open(path, _O_RDONLY);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        errno = EISDIR;
+        return -1;
+    }
+    // Shared for deleting too: another program may put a new version of the file in its place
+    // (an atomic replace) while this one reads the old, as on POSIX systems.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(::GetLastError());
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) ::CloseHandle(handle);
+    return fd;
 }
 
 int OpenToWrite(const std::filesystem::path& path) {
@@ -120,10 +136,21 @@ int KeepPermissions(const std::filesystem::path&, int) {
 void StartWriteBack(int, long long, long long) {}
 
 int RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    // rename() refuses an existing target here; this replaces it in one step.
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    return ErrnoOf(::GetLastError());
+    // rename() refuses an existing target here; this replaces it in one step. A target that a
+    // reader without delete sharing (another program, a virus scanner) holds open refuses for
+    // as long as it is open: tried again for a while before the failure counts.
+    constexpr int kTries = 100;
+    constexpr DWORD kPauseMs = 20;
+    for (int attempt = 1;; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return 0;
+        }
+        const DWORD code = ::GetLastError();
+        const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+        if (!held || attempt == kTries) return ErrnoOf(code);
+        ::Sleep(kPauseMs);
+    }
 }
 
 void FlushFolder(const std::filesystem::path&) {}  // MOVEFILE_WRITE_THROUGH did it

@@ -450,13 +450,14 @@ TEST_F(CliTest, MatchPrintsTheSatisfyingCombinations) {
 }
 
 TEST_F(CliTest, SlipWritesTheRowsSlipAndTheOwnPickSlip) {
-    ASSERT_EQ(Cli(Dir() + " add '2026001 09 01 12 03 07 '").status, 0);
+    const std::string year = std::to_string(CurrentYear());
+    ASSERT_EQ(Cli(Dir() + " add '" + year + "001 09 01 12 03 07 '").status, 0);
     ASSERT_TRUE(
         WriteIniKey(keys::kUserSection, keys::kUser, "张三", files::In(dir_, files::kUserFile)));
     const auto slip = Cli(Dir() + " slip --form 除三分布●●●○○ --item '000**'");
     ASSERT_EQ(slip.status, 0) << slip.out;
     const auto slips = files::In(dir_, files::kSlipFolder);
-    const auto complete = slips / std::filesystem::path(u8"2026002期除三分布●●●○○→000##.t");
+    const auto complete = slips / files::PathFromUtf8(year + "002期除三分布●●●○○→000##.t");
     EXPECT_EQ(slip.out, complete.string() + "\n");
     const std::string text = ReadTextFile(complete);
     EXPECT_NE(text.find("投注组合：000**\r\n投注金额：24注×2元/注=48元\r\n投单制作：张三\r\n"),
@@ -464,11 +465,12 @@ TEST_F(CliTest, SlipWritesTheRowsSlipAndTheOwnPickSlip) {
 
     const auto own = Cli(Dir() + " slip --own '09 02 ' '12 01 05 03 07 '");
     ASSERT_EQ(own.status, 0) << own.out;
-    EXPECT_NE(own.out.find("2026002期自选单-1.t"), std::string::npos);
+    EXPECT_NE(own.out.find(year + "002期自选单-1.t"), std::string::npos);
     EXPECT_NE(Cli(Dir() + " slip --own '' '01 02 03 04 05 '").out.find("自选单-2.t"),
               std::string::npos);
     const auto view = ReadTextFile(files::In(dir_, files::kViewStateFile));
-    EXPECT_NE(view.find("\r\n2026002期除三分布●●●○○→000##|2026002期自选单-1|2026002期自选单-2\r\n"),
+    EXPECT_NE(view.find("\r\n" + year + "002期除三分布●●●○○→000##|" + year + "002期自选单-1|" +
+                        year + "002期自选单-2\r\n"),
               std::string::npos)
         << view;
 
@@ -543,64 +545,68 @@ TEST_F(CliTest, ChartPrintsTheFiguresAndPointsOfALegend) {
 
 // 投单优选 and 投单兑奖 from outside: slips merged by name, and a slip checked for prizes.
 TEST_F(CliTest, MergeAndPrizeWorkOnNamedSlips) {
-    ASSERT_EQ(Cli(Dir() + " add '2026001 09 01 12 03 07 '").status, 0);
+    const std::string year = std::to_string(CurrentYear());
+    ASSERT_EQ(Cli(Dir() + " add '" + year + "001 09 01 12 03 07 '").status, 0);
     ASSERT_EQ(Cli(Dir() + " slip --form 连号状态 --item 200").status, 0);
     ASSERT_EQ(Cli(Dir() + " slip --form 首位分布 --item 00011").status, 0);
     const auto slips = files::In(dir_, files::kSlipFolder);
 
-    const auto merged =
-        Cli(Dir() + " merge --range 2-2 '2026002期首位分布→00011' '2026002期连号状态→200'");
+    const auto merged = Cli(Dir() + " merge --range 2-2 '" + year + "002期首位分布→00011' '" +
+                            year + "002期连号状态→200'");
     ASSERT_EQ(merged.status, 0) << merged.out;
-    const auto first = slips / std::filesystem::path(u8"2026002期优选单-1.t");
+    const auto first = slips / files::PathFromUtf8(year + "002期优选单-1.t");
     EXPECT_EQ(merged.out, first.string() + "\n");
     EXPECT_NE(ReadTextFile(first).find("投注项目：2个组合项目2-2，分别为：\r\n▲首位分布→00011\r\n"
                                        "▲连号状态→200\r\n总计需投：1755注×2元/注=3510元\r\n"
                                        "实际投注：222注×2元/注=444元\r\n"),
               std::string::npos);
-    const auto missing = Cli(Dir() + " merge --range 1-2 '2026002期连号状态→200' 2026002期没有");
+    const auto missing =
+        Cli(Dir() + " merge --range 1-2 '" + year + "002期连号状态→200' " + year + "002期没有");
     EXPECT_EQ(missing.status, 3) << missing.out;
     EXPECT_NE(missing.out.find("优选单-2.t\n"), std::string::npos);
-    EXPECT_NE(missing.out.find("no slip 2026002期没有: it adds nothing"), std::string::npos);
-    EXPECT_NE(ReadTextFile(files::In(dir_, files::kViewStateFile))
-                  .find("|2026002期优选单-1|2026002期优选单-2\r\n"),
+    EXPECT_NE(missing.out.find("no slip " + year + "002期没有: it adds nothing"),
               std::string::npos);
-    EXPECT_EQ(Cli(Dir() + " merge --range 2 '2026002期连号状态→200'").status, 2);
+    EXPECT_NE(ReadTextFile(files::In(dir_, files::kViewStateFile))
+                  .find("|" + year + "002期优选单-1|" + year + "002期优选单-2\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Cli(Dir() + " merge --range 2 '" + year + "002期连号状态→200'").status, 2);
 
     // A slip for the drawn period 2026001 (01 03 07 09 12), written by hand.
-    ASSERT_TRUE(WriteTextFile(slips / std::filesystem::path(u8"2026001期手工.t"),
+    ASSERT_TRUE(WriteTextFile(slips / files::PathFromUtf8(year + "001期手工.t"),
                               "华东15选5投注单\r\n==============================\r\n"
                               "01 03 07 09 12 \r\n01 03 07 09 13 \r\n01 02 04 05 06 \r\n"));
-    const auto won = Cli(Dir() + " prize 2026001期手工");
+    const auto won = Cli(Dir() + " prize " + year + "001期手工");
     EXPECT_EQ(won.status, 0) << won.out;
     EXPECT_NE(won.out.find("01 03 07 09 12 喜中1等奖\n01 03 07 09 13 命中10元\n01 02 04 05 06 \n"
-                           "恭喜恭喜，当前投注单“2026001期手工”命中大奖！\n（尚未设置开奖结果网页"),
+                           "恭喜恭喜，当前投注单“" +
+                           year + "001期手工”命中大奖！\n（尚未设置开奖结果网页"),
               std::string::npos)
         << won.out;
     ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, keys::kResultsPage,
                             "https://results.example/js15x5.shtml",
                             files::In(dir_, files::kSettingsFile)));
-    EXPECT_NE(Cli(Dir() + " prize 2026001期手工")
+    EXPECT_NE(Cli(Dir() + " prize " + year + "001期手工")
                   .out.find("命中大奖！\n网页：https://results.example/js15x5.shtml\n"),
               std::string::npos);
 
-    const auto early = Cli(Dir() + " prize 2026002期优选单-1");
+    const auto early = Cli(Dir() + " prize " + year + "002期优选单-1");
     EXPECT_EQ(early.status, 1);
-    EXPECT_EQ(early.out, "2026002期还没有开奖！\n");
-    const auto none = Cli(Dir() + " prize 2026002期没有");
+    EXPECT_EQ(early.out, year + "002期还没有开奖！\n");
+    const auto none = Cli(Dir() + " prize " + year + "002期没有");
     EXPECT_EQ(none.status, 1);
-    EXPECT_NE(none.out.find("no slip 2026002期没有"), std::string::npos);
+    EXPECT_NE(none.out.find("no slip " + year + "002期没有"), std::string::npos);
 
     // A slip with no combination has nothing to check; a link out of the slip folder is not read.
-    ASSERT_TRUE(WriteTextFile(slips / std::filesystem::path(u8"2026001期空.t"), ""));
-    const auto empty = Cli(Dir() + " prize 2026001期空");
+    ASSERT_TRUE(WriteTextFile(slips / files::PathFromUtf8(year + "001期空.t"), ""));
+    const auto empty = Cli(Dir() + " prize " + year + "001期空");
     EXPECT_EQ(empty.status, 1);
-    EXPECT_EQ(empty.out, "投注单“2026001期空”中没有可兑奖的号码！\n");
+    EXPECT_EQ(empty.out, "投注单“" + year + "001期空”中没有可兑奖的号码！\n");
 #ifndef _WIN32  // links need a privilege there
     const auto outside = dir_ / "outside.t";
-    std::filesystem::copy_file(slips / std::filesystem::path(u8"2026001期手工.t"), outside);
-    const auto link = slips / std::filesystem::path(u8"2026001期外.t");
+    std::filesystem::copy_file(slips / files::PathFromUtf8(year + "001期手工.t"), outside);
+    const auto link = slips / files::PathFromUtf8(year + "001期外.t");
     std::filesystem::create_symlink(outside, link);
-    const auto linked = Cli(Dir() + " prize 2026001期外");
+    const auto linked = Cli(Dir() + " prize " + year + "001期外");
     EXPECT_EQ(linked.status, 1);
     EXPECT_EQ(linked.out, "hd15x5-cli: " + link.string() + ": 它链接到投注单文件夹以外的文件 " +
                               std::filesystem::canonical(outside).string() + "，不予读取\n");

@@ -16,6 +16,7 @@
 #include "tickets/slip_files.h"
 #include "tickets/slip_lines.h"
 #include "tickets/wheel.h"
+#include "workspace/workspace.h"
 
 namespace hd {
 namespace {
@@ -33,12 +34,15 @@ std::vector<NumberMask> LinesOf(std::string_view slip) {
 
 class WheelCliTest : public testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(Cli(Dir() + " add '2026001 09 01 12 03 07 '").status, 0); }
-    std::string Dir() const { return DirOption(dir_); }
-    std::filesystem::path Slip(const char* name) const {
-        return files::In(dir_, files::kSlipFolder) /
-               std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name)));
+    // The draw of this year's first period, so that slips are for the second.
+    void SetUp() override {
+        ASSERT_EQ(Cli(Dir() + " add '" + year_ + "001 09 01 12 03 07 '").status, 0);
     }
+    std::string Dir() const { return DirOption(dir_); }
+    std::filesystem::path Slip(const std::string& name) const {
+        return files::In(dir_, files::kSlipFolder) / files::PathFromUtf8(name);
+    }
+    const std::string year_ = std::to_string(CurrentYear());
     testing_support::ScratchFolder scratch_{"hd_wheel_cli"};
     const std::filesystem::path dir_ = scratch_.path();
 };
@@ -47,7 +51,7 @@ TEST_F(WheelCliTest, WritesAListedSlipThatKeepsItsGuarantee) {
     const std::string ask = " wheel --numbers '02 03 05 07 08 11 12 13 14' --hit 4 --keep 3";
     const auto made = Cli(Dir() + ask + " --seconds 0.05");
     ASSERT_EQ(made.status, 0) << made.out;
-    const auto first = Slip("2026002期旋转9码中4保3-1.t");
+    const auto first = Slip(year_ + "002期旋转9码中4保3-1.t");
     const std::string text = ReadTextFile(first);
     const std::vector<NumberMask> lines = LinesOf(text);
     EXPECT_EQ(made.out,
@@ -56,7 +60,9 @@ TEST_F(WheelCliTest, WritesAListedSlipThatKeepsItsGuarantee) {
     EXPECT_EQ(SlipBetCount(text), static_cast<std::int64_t>(lines.size()));
     EXPECT_TRUE(
         text.starts_with("华东15选5投注单\r\n==============================\r\n"
-                         "投注彩种：华东15选5\r\n投注期号：第2026002期\r\n"
+                         "投注彩种：华东15选5\r\n投注期号：第" +
+                         year_ +
+                         "002期\r\n"
                          "投注形态：旋转9码中4保3\r\n"
                          "投注组合：02 03 05 07 08 11 12 13 14 \r\n"))
         << text;
@@ -67,9 +73,9 @@ TEST_F(WheelCliTest, WritesAListedSlipThatKeepsItsGuarantee) {
     // The same seed and budget make the same lines, under the next free number; both are in
     // the list the window shows.
     ASSERT_EQ(Cli(Dir() + ask + " --seconds 0.05").status, 0);
-    EXPECT_EQ(LinesOf(ReadTextFile(Slip("2026002期旋转9码中4保3-2.t"))), lines);
+    EXPECT_EQ(LinesOf(ReadTextFile(Slip(year_ + "002期旋转9码中4保3-2.t"))), lines);
     EXPECT_NE(ReadTextFile(files::In(dir_, files::kViewStateFile))
-                  .find("2026002期旋转9码中4保3-1|2026002期旋转9码中4保3-2\r\n"),
+                  .find(year_ + "002期旋转9码中4保3-1|" + year_ + "002期旋转9码中4保3-2\r\n"),
               std::string::npos);
 }
 
@@ -116,7 +122,7 @@ TEST_F(WheelCliTest, RefusesWhatMakesNoWheel) {
         EXPECT_NE(outcome.out.find(c.says), std::string::npos) << c.arguments << "\n"
                                                                << outcome.out;
     }
-    EXPECT_FALSE(std::filesystem::exists(Slip("2026002期旋转6码中3保3-1.t")));
+    EXPECT_FALSE(std::filesystem::exists(Slip(year_ + "002期旋转6码中3保3-1.t")));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tickets/slip_files.h"
 #include "tickets/slip_merge.h"
 #include "ui/look.h"
+#include "workspace/workspace.h"
 
 namespace hd::test {
 namespace {
@@ -79,7 +80,9 @@ TEST_F(SlipToolsTest, TickedSlipsMergeIntoANewCurrentSlipThatTheViewShows) {
     EXPECT_EQ(prompts_.asked, QStringList{ui::Q(TolerancePrompt(2))});
     EXPECT_EQ(prompts_.proposals, QStringList{"2-2"});
     ASSERT_EQ(List()->count(), 4);
-    EXPECT_EQ(List()->item(3)->text(), "2026001期优选单-1");
+    // The history ends years ago: the new slip is for this year's first period.
+    EXPECT_EQ(List()->item(3)->text(),
+              QString::fromStdString(std::to_string(CurrentYear()) + "001期优选单-1"));
     EXPECT_EQ(List()->currentRow(), 3);
     // The sources keep their ticks; the new slip starts unticked.
     EXPECT_EQ(List()->item(0)->checkState(), Qt::Checked);
