@@ -13,9 +13,9 @@
 #include "store/settings.h"
 #include "store/text_codec.h"
 #include "store/view_state.h"
+#include "test_support/non_regular_files.h"
 #include "test_support/run_command.h"
 #include "test_support/scratch_folder.h"
-#include "test_support/special_files.h"
 #include "test_support/unreadable_file.h"
 
 namespace hd {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "test_support/non_regular_files.h"
 #include "test_support/scratch_folder.h"
-#include "test_support/special_files.h"
 
 namespace hd {
 namespace {

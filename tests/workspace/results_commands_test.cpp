@@ -13,9 +13,9 @@
 #include "store/ini.h"
 #include "store/sample_history.h"
 #include "store/settings.h"
+#include "test_support/non_regular_files.h"
 #include "test_support/results_pages.h"
 #include "test_support/scratch_folder.h"
-#include "test_support/special_files.h"
 
 namespace hd {
 namespace {

@@ -10,8 +10,8 @@
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "test_support/non_regular_files.h"
 #include "test_support/scratch_folder.h"
-#include "test_support/special_files.h"
 #include "tickets/condition_match.h"
 #include "tickets/slip_files.h"
 

@@ -1,4 +1,4 @@
-#include "test_support/special_files.h"
+#include "test_support/non_regular_files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
