@@ -16,6 +16,7 @@
 #include "stats/run.h"
 #include "stats/summary_file.h"
 #include "store/history.h"
+#include "store/refusal.h"
 #include "store/sample_history.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
@@ -65,8 +66,8 @@ int CurrentYear();
 // nothing were set.
 std::optional<CommandSettings> SettingsForCommand(const Workspace& workspace, UserPort& port);
 
-// Commands that need the draws refuse on an unreadable store: cue "error" and the message.
-bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port);
+// What commands that need the draws say while the store cannot be read.
+std::optional<Refusal> HistoryRefusal(const Workspace& workspace);
 
 // How a run or a detail view is made. The window always keeps the banker/drag cache.
 struct RunOptions {
