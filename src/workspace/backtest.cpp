@@ -253,10 +253,7 @@ BacktestOutcome ExecuteBacktest(const BacktestRequest& request, const ReplayProg
 }
 
 std::vector<std::string> BacktestOutcome::Problems() const {
-    std::vector<std::string> problems;
-    if (!saved) problems.push_back("回测报告未能保存：" + saved.error);
-    problems.insert(problems.end(), report.warnings.begin(), report.warnings.end());
-    return problems;
+    return SavedJobProblems(saved, "回测报告未能保存：", report.warnings);
 }
 
 }  // namespace hd

@@ -151,11 +151,16 @@ StatisticsOutcome ExecuteStatistics(const StatisticsRequest& request, const RunP
     return outcome;
 }
 
-std::vector<std::string> StatisticsOutcome::Problems() const {
+std::vector<std::string> SavedJobProblems(const WriteResult& saved, std::string_view unsaved,
+                                          const std::vector<std::string>& warnings) {
     std::vector<std::string> problems;
-    if (!summaryWritten) problems.push_back("统计结果未能写入汇总文件：" + summaryWritten.error);
-    problems.insert(problems.end(), result.warnings.begin(), result.warnings.end());
+    if (!saved) problems.push_back(std::string(unsaved) + saved.error);
+    problems.insert(problems.end(), warnings.begin(), warnings.end());
     return problems;
+}
+
+std::vector<std::string> StatisticsOutcome::Problems() const {
+    return SavedJobProblems(summaryWritten, "统计结果未能写入汇总文件：", result.warnings);
 }
 
 void TellProblems(const std::vector<std::string>& problems, UserPort& port) {

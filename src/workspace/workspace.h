@@ -112,6 +112,10 @@ StatisticsOutcome ExecuteStatistics(const StatisticsRequest& request,
                                     const JobControl* control = nullptr);
 // Cue "error" and one message listing the problems, when there are any.
 void TellProblems(const std::vector<std::string>& problems, UserPort& port);
+// The problems of a job that saves a file: the file not saved (`unsaved`, then why), then the
+// job's warnings.
+std::vector<std::string> SavedJobProblems(const WriteResult& saved, std::string_view unsaved,
+                                          const std::vector<std::string>& warnings);
 
 // ---- the form list's detail view ----
 struct DetailRequest {
