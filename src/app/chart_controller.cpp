@@ -138,7 +138,7 @@ void ChartController::Open(int row) {
     LegendReading reading = ReadLegend(picked.legend);
     if (!reading.runs) {
         port_.PlayCue("error");
-        port_.Inform("无法画出走势图：" + reading.problem);
+        port_.Inform("无法画出走势图：" + reading.refusal->reason);
         return;
     }
     views_.rows->SetChartRow(row);

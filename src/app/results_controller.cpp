@@ -134,7 +134,7 @@ void ResultsController::ImportDraws() {
     const auto preview = PreviewImport(workspace_, port_, *file);
     if (!preview) return;
     const std::string text = ImportPreviewText(*preview);
-    if (RefuseEmptyImport(*preview, port_)) return;
+    if (Refused(port_, EmptyImportRefusal(*preview))) return;
     if (!confirmImport_(text, preview->newDraws.size())) return;
     const std::size_t added = StoreImport(workspace_, *preview, port_);
     if (added > 0) added_(added);

@@ -54,14 +54,14 @@ LegendReading ReadLegend(std::string_view legend) {
         const std::string_view element =
             legend.substr(start, star == std::string_view::npos ? star : star - start);
         if (!IsRun(element)) {
-            return {std::nullopt, "出现图例只能由遗漏次数和“★”组成，第" +
-                                      std::to_string(read.runs.size() + 1) + "段是“" +
-                                      std::string(element) + "”"};
+            return {std::nullopt, Refusal{"出现图例只能由遗漏次数和“★”组成，第" +
+                                          std::to_string(read.runs.size() + 1) + "段是“" +
+                                          std::string(element) + "”"}};
         }
         read.runs.push_back(RunValue(element));
         if (star == std::string_view::npos) {
             read.lastText = std::string(element);
-            return {std::move(read), ""};
+            return {std::move(read), std::nullopt};
         }
         start = star + kStar.size();
     }

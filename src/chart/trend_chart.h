@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/refusal.h"
+
 namespace hd {
 
 namespace chart {
@@ -43,7 +45,7 @@ struct LegendRuns {
 // A legend read, or why it cannot be: only runs of digits joined by "★" make a legend.
 struct LegendReading {
     std::optional<LegendRuns> runs;
-    std::string problem;
+    std::optional<Refusal> refusal;  // set when there are no runs
 };
 LegendReading ReadLegend(std::string_view legend);
 

@@ -14,8 +14,8 @@ int Backtest(const BacktestOptions& options, std::ostream& out, std::ostream& er
     std::optional<std::string> steps = options.last;
     if (!steps) {
         const StepsSetting stored = StoredBacktestSteps(*workspace);
-        if (stored.problem) {
-            err << *stored.problem << '\n';
+        if (stored.refusal) {
+            err << stored.refusal->reason << '\n';
             return kFailed;
         }
         steps = std::to_string(stored.steps);

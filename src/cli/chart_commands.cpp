@@ -12,7 +12,7 @@ namespace hd::cli {
 int Chart(const ChartOptions& options, std::ostream& out, std::ostream& err) {
     const LegendReading reading = ReadLegend(options.legend);
     if (!reading.runs) {
-        err << "hd15x5-cli: " << reading.problem << '\n';
+        err << "hd15x5-cli: " << reading.refusal->reason << '\n';
         return kBadUsage;
     }
     const TrendChart chart = BuildTrendChart(*reading.runs);

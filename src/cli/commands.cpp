@@ -89,7 +89,7 @@ int Stats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
     for (const auto& note : request->notes) out << note << '\n';
     const StatisticsOutcome outcome = ExecuteStatistics(*request);
     if (outcome.result.refusal) {
-        err << *outcome.result.refusal << '\n';
+        err << outcome.result.refusal->reason << '\n';
         return kFailed;
     }
     const int status = ReportWarnings(outcome.result.warnings, err);
@@ -210,11 +210,11 @@ int Slip(const SlipOptions& options, std::ostream& out, std::ostream& err) {
     if (options.own.size() == 2) {
         OwnPickReading reading = OwnPickFromLists(options.own[0], options.own[1]);
         if (!reading.pick) {
-            err << "hd15x5-cli: " << reading.problem << '\n';
+            err << "hd15x5-cli: " << reading.refusal->reason << '\n';
             return kBadUsage;
         }
         if (const auto refusal = OwnPickRefusal(*reading.pick)) {
-            err << *refusal << '\n';
+            err << refusal->reason << '\n';
             return kFailed;
         }
         pick = std::move(reading.pick);

@@ -109,8 +109,8 @@ int Verify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
 
 int Custom(const CustomOptions& options, std::ostream& out, std::ostream& err) {
     const CustomNumbers numbers = ReadCustomNumbers(options.numbers);
-    if (!numbers.problem.empty()) {
-        err << numbers.problem << '\n';
+    if (numbers.refusal) {
+        err << numbers.refusal->reason << '\n';
         return kFailed;
     }
     const auto range = ReadHitRange(options.range);

@@ -63,7 +63,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     // Rejected lines are listed in the preview; the status says there were some.
     const int done = preview->rejected.empty() ? kOk : kWarnings;
     if (options.dryRun) return done;
-    if (RefuseEmptyImport(*preview, port)) return kFailed;
+    if (Refused(port, EmptyImportRefusal(*preview))) return kFailed;
     const std::size_t added = StoreImport(*workspace, *preview, port);
     PrintDraws(std::span<const Draw>(preview->newDraws).first(added), out);
     return added == preview->newDraws.size() ? done : kFailed;

@@ -47,9 +47,8 @@ void DeclareWheel(CLI::App& command, WheelOptions& options) {
                     "a whole number; the same seed gives the same slip (default 1)")
         ->type_name("X");
     command.callback([&options] {
-        if (const std::string refusal = WheelGoalRefusal(options.hit, options.keep);
-            !refusal.empty()) {
-            throw CLI::ValidationError("--hit/--keep", refusal);
+        if (const auto refusal = WheelGoalRefusal(options.hit, options.keep)) {
+            throw CLI::ValidationError("--hit/--keep", refusal->reason);
         }
     });
 }

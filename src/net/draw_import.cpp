@@ -86,7 +86,9 @@ JudgedLine Judge(std::size_t lineNumber, std::string text, const std::vector<std
     JudgedLine line{lineNumber, std::move(text), std::nullopt, {}, {}, 0};
     if (IsPeriod(fields.front())) {
         line.period = std::stoi(fields.front());
-        if (auto implausible = years.Refusal(fields.front())) line.faults.push_back(*implausible);
+        if (auto implausible = years.YearRefusal(fields.front())) {
+            line.faults.push_back(implausible->reason);
+        }
     } else {
         line.faults.push_back("期号应为7位数字。");
     }

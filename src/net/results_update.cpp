@@ -5,6 +5,7 @@
 #include "net/results_page.h"
 #include "store/data_folder_lock.h"
 #include "store/file_names.h"
+#include "store/refusal.h"
 
 namespace hd {
 namespace {
@@ -21,7 +22,7 @@ bool TwoDigitGroups(std::string_view numbers) {
 // not was refused.
 struct YearDraws {
     std::vector<Draw> draws;
-    std::optional<std::string> refused;
+    std::optional<Refusal> refused;
 };
 
 YearDraws CheckedDraws(const std::vector<PageDraw>& found, std::optional<Draw> newest,
@@ -47,8 +48,8 @@ YearDraws CheckedDraws(const std::vector<PageDraw>& found, std::optional<Draw> n
             }
             reason = RefusalReason(entry);
         }
-        year.refused = "网页上第" + page.period + "期“" + page.numbers + "”有误：" + reason +
-                       "该期及以后各期未取用。";
+        year.refused = Refusal{"网页上第" + page.period + "期“" + page.numbers + "”有误：" +
+                               reason + "该期及以后各期未取用。"};
         break;
     }
     return year;
@@ -106,7 +107,7 @@ ResultsUpdateOutcome UpdateResultsStore(const ResultsUpdateRequest& request,
             outcome.added.insert(outcome.added.end(), checked.draws.begin(), checked.draws.end());
         }
         if (checked.refused) {
-            outcome.problems.push_back(std::to_string(year) + "年：" + *checked.refused);
+            outcome.problems.push_back(std::to_string(year) + "年：" + checked.refused->reason);
             return outcome;
         }
         if (found.size() == static_cast<std::size_t>(kDrawsPerYearLimit)) return outcome;

@@ -25,18 +25,18 @@ std::string ProgramPackagePath(std::string_view executableName) {
     return "/soft/" + std::string(executableName) + ".rar";
 }
 
-std::string SiteAddressProblem(std::string_view site) {
+std::optional<Refusal> SiteAddressRefusal(std::string_view site) {
     const std::string quoted = "“" + std::string(site) + "”";
     const std::size_t schemeEnd = site.find("://");
     const bool plain = std::any_of(site.begin(), site.end(), [](char c) {
         return static_cast<unsigned char>(c) <= ' ' || c == '\\' || c == '?' || c == '#';
     });
-    const std::string invalid = "软件网站的地址无效：" + quoted + "（应为 https://主机名）";
+    const Refusal invalid{"软件网站的地址无效：" + quoted + "（应为 https://主机名）"};
     if (schemeEnd == std::string_view::npos || plain) return invalid;
     const std::string_view rest = site.substr(schemeEnd + 3);
     std::string_view authority = rest.substr(0, rest.find('/'));
     if (authority.find('@') != std::string_view::npos) {
-        return "软件网站的地址不能含有用户名或密码：" + quoted;
+        return Refusal{"软件网站的地址不能含有用户名或密码：" + quoted};
     }
     // The host without its port ("[::1]:8080", "127.0.0.1:8080").
     std::string_view host = authority;
@@ -46,13 +46,13 @@ std::string SiteAddressProblem(std::string_view site) {
     } else {
         host = host.substr(0, host.find(':'));
     }
-    if (host.empty()) return "软件网站的地址没有主机名：" + quoted;
+    if (host.empty()) return Refusal{"软件网站的地址没有主机名：" + quoted};
     const SplitAddress split = SplitWebAddress(site);
     if (split.problem == AddressProblem::Invalid) return invalid;
     if (split.problem == AddressProblem::None && MayFetch(split.address, kUpgradePlainHttp)) {
-        return "";
+        return std::nullopt;
     }
-    return "软件网站的地址必须以 https:// 开头（升级文件只经加密连接下载）：" + quoted;
+    return Refusal{"软件网站的地址必须以 https:// 开头（升级文件只经加密连接下载）：" + quoted};
 }
 
 std::string SiteUrl(std::string_view site, std::string_view path) {

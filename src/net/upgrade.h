@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "net/version_list.h"
 #include "net/web_address.h"
+#include "store/refusal.h"
 
 namespace hd {
 
@@ -47,9 +49,9 @@ std::string ProgramPackagePath(std::string_view executableName);  // "/soft/NAME
 // The rule holds for the site's address and for every address a download is redirected to.
 inline constexpr PlainHttpReach kUpgradePlainHttp = PlainHttpReach::ThisMachine;
 
-// "" when the site address may be used, else why not: it must be https, or plain http to this
+// Why the site address may not be used, if it may not: it must be https, or plain http to this
 // machine itself (loopback), with a host.
-std::string SiteAddressProblem(std::string_view site);
+std::optional<Refusal> SiteAddressRefusal(std::string_view site);
 // The site's address followed by a path, without doubled slashes.
 std::string SiteUrl(std::string_view site, std::string_view path);
 

@@ -238,8 +238,8 @@ void MakeDetailRows(
 
 }  // namespace
 
-std::optional<std::string> DetailRefusal(std::string_view windowText) {
-    if (LeadingNumber(windowText) == 0) return std::string(kZeroWindowDetailMessage);
+std::optional<Refusal> DetailRefusal(std::string_view windowText) {
+    if (LeadingNumber(windowText) == 0) return Refusal{std::string(kZeroWindowDetailMessage)};
     return std::nullopt;
 }
 
@@ -309,7 +309,7 @@ DetailView ShowFormDetailByRoutes(std::span<const DetailRoute> routes, std::stri
     DetailView view;
     if (auto refusal = DetailRefusal(windowText)) {
         view.kind = DetailView::Kind::Refused;
-        view.message = *refusal;
+        view.message = refusal->reason;
         return view;
     }
     if (selected == kAllFormsEntry) {

@@ -14,6 +14,7 @@
 
 #include "stats/form.h"
 #include "stats/statistics_row.h"
+#include "store/refusal.h"
 
 namespace hd {
 
@@ -22,7 +23,7 @@ inline constexpr std::string_view kZeroWindowDetailMessage =
     "您在参数设置区设置欲出指数分析0期，至少需要1期！";
 
 // The refusal for the window text, tested on the value before rounding (0.4 passes).
-std::optional<std::string> DetailRefusal(std::string_view windowText);
+std::optional<Refusal> DetailRefusal(std::string_view windowText);
 
 // The form a selected name stands for in one family; nullopt when it is none of its names.
 using DetailFormMaker = std::optional<Form> (*)(const RunContext& context,

@@ -15,9 +15,9 @@ long long OmissionWindowFromText(std::string_view text) {
     return LeadingInteger(text);
 }
 
-std::optional<std::string> RunRefusal(const History& history, long long window) {
-    if (window == 0) return std::string(kZeroWindowRunMessage);
-    if (history.empty()) return std::string(kEmptyHistoryRunMessage);
+std::optional<Refusal> RunRefusal(const History& history, long long window) {
+    if (window == 0) return Refusal{std::string(kZeroWindowRunMessage)};
+    if (history.empty()) return Refusal{std::string(kEmptyHistoryRunMessage)};
     return std::nullopt;
 }
 

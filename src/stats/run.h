@@ -15,6 +15,7 @@
 #include "stats/form.h"
 #include "stats/item_scan.h"
 #include "stats/statistics_row.h"
+#include "store/refusal.h"
 
 namespace hd {
 
@@ -26,15 +27,15 @@ inline constexpr std::string_view kEmptyHistoryRunMessage =
 // N from the text typed for it: the leading number, halves rounded to even; 0 without one.
 long long OmissionWindowFromText(std::string_view text);
 
-// The message that refuses a run, if any (N = 0, an empty history).
-std::optional<std::string> RunRefusal(const History& history, long long window);
+// The refusal of a run, if any (N = 0, an empty history).
+std::optional<Refusal> RunRefusal(const History& history, long long window);
 
 // Called after every form, one call at a time, from whichever thread finished the form.
 using RunProgress = std::function<void(std::size_t formsDone, std::size_t formsTotal)>;
 
 struct RunResult {
-    std::optional<std::string> refusal;  // set: nothing was run
-    std::vector<StatisticsRow> rows;     // with their order keys
+    std::optional<Refusal> refusal;   // set: nothing was run
+    std::vector<StatisticsRow> rows;  // with their order keys
     // What the run could not do: forms or families that failed (left out), orderings left out,
     // a cache that could not be kept. The rows stand; the front ends show these.
     std::vector<std::string> warnings;

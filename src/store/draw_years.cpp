@@ -16,14 +16,15 @@ PlausibleYears::PlausibleYears(const History& history, int currentYear)
     }
 }
 
-std::optional<std::string> PlausibleYears::Refusal(std::string_view period) const {
+std::optional<Refusal> PlausibleYears::YearRefusal(std::string_view period) const {
     const int year = std::stoi(std::string(period.substr(0, 4)));
     if (year >= kFirstDrawYear && year <= lastYear_) return std::nullopt;
     if (std::find(heldOutside_.begin(), heldOutside_.end(), year) != heldOutside_.end()) {
         return std::nullopt;
     }
-    return "期号不对：" + std::string(period) + "期的年份应在" + std::to_string(kFirstDrawYear) +
-           "年至" + std::to_string(lastYear_) + "年之间。";
+    return Refusal{"期号不对：" + std::string(period) + "期的年份应在" +
+                   std::to_string(kFirstDrawYear) + "年至" + std::to_string(lastYear_) +
+                   "年之间。"};
 }
 
 }  // namespace hd

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/history.h"
+#include "store/refusal.h"
 
 namespace hd {
 
@@ -22,7 +23,7 @@ class PlausibleYears {
 
     // Why a new draw of `period` (seven digits, year first) cannot be right; nullopt when its
     // year is plausible. The message has no "nothing changed": the caller says what happens.
-    std::optional<std::string> Refusal(std::string_view period) const;
+    std::optional<Refusal> YearRefusal(std::string_view period) const;
 
   private:
     int lastYear_;

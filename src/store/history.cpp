@@ -140,19 +140,19 @@ std::string UnreadableStoreMessage(const std::filesystem::path& storePath,
            "）。在它能够读取之前，需要开奖数据的命令都不会执行，文件也不会被改动。";
 }
 
-std::optional<std::string> AppendBlocker(std::string_view year, std::string_view digits) {
+std::optional<Refusal> AppendBlocker(std::string_view year, std::string_view digits) {
     const std::size_t count = digits.size() / 10;
     for (std::size_t k = 1; k <= count; ++k) {
         if (!StoredDrawAt(digits, k)) {
-            return std::string(year) + "年第" + std::to_string(k) +
-                   "期起的数据有误，追加在其后的号码将无法载入。请先修正开奖数据文件中该年的数据。"
-                   "未作任何改动。";
+            return Refusal{std::string(year) + "年第" + std::to_string(k) +
+                           "期起的数据有误，追加在其后的号码将无法载入。"
+                           "请先修正开奖数据文件中该年的数据。未作任何改动。"};
         }
     }
     if (digits.size() % 10 != 0) {
-        return std::string(year) + "年的数据在第" + std::to_string(count + 1) +
-               "期处不完整，追加在其后的号码将无法载入。请先修正开奖数据文件中该年的数据。"
-               "未作任何改动。";
+        return Refusal{std::string(year) + "年的数据在第" + std::to_string(count + 1) +
+                       "期处不完整，追加在其后的号码将无法载入。请先修正开奖数据文件中该年的数据。"
+                       "未作任何改动。"};
     }
     return std::nullopt;
 }
@@ -162,7 +162,7 @@ std::string NextPeriodText(const History& history) {
     return std::to_string(history.newest().Period() + 1);
 }
 
-std::optional<std::string> PeriodRefusal(const History& history, int year, int sequence) {
+std::optional<Refusal> PeriodRefusal(const History& history, int year, int sequence) {
     bool periodOk;
     std::string expected;
     if (history.empty()) {
@@ -176,7 +176,7 @@ std::optional<std::string> PeriodRefusal(const History& history, int year, int s
         expected = NextPeriodText(history) + "期，或下一年的第001期";
     }
     if (periodOk) return std::nullopt;
-    return "期号不对：应为" + expected + "。未作任何改动。";
+    return Refusal{"期号不对：应为" + expected + "。未作任何改动。"};
 }
 
 ManualEntry CheckManualEntry(std::string_view answer, const History& history, int currentYear) {
@@ -210,14 +210,14 @@ ManualEntry CheckManualEntry(std::string_view answer, const History& history, in
         return entry;
     }
 
-    if (auto implausible = PlausibleYears(history, currentYear).Refusal(answer.substr(0, 7))) {
-        entry.message = *implausible + std::string(kNothingChanged);
+    if (auto implausible = PlausibleYears(history, currentYear).YearRefusal(answer.substr(0, 7))) {
+        entry.message = implausible->reason + std::string(kNothingChanged);
         return entry;
     }
     const int year = std::stoi(std::string(answer.substr(0, 4)));
     const int sequence = std::stoi(std::string(answer.substr(4, 3)));
     if (auto refusal = PeriodRefusal(history, year, sequence)) {
-        entry.message = std::move(*refusal);
+        entry.message = std::move(refusal->reason);
         return entry;
     }
     std::sort(balls.begin(), balls.end());
@@ -232,8 +232,8 @@ namespace {
 // "YYYY=" key. Appending is safe only where both see the same single line for the year: a year
 // given twice, or a line whose fifth character is not "=", would put the new draws under other
 // periods than the ones they were entered for.
-std::optional<std::string> YearLineBlocker(std::string_view body, std::string_view year,
-                                           std::string_view stored) {
+std::optional<Refusal> YearLineBlocker(std::string_view body, std::string_view year,
+                                       std::string_view stored) {
     int lines = 0;
     bool agree = true;
     for (std::size_t start = 0; start <= body.size();) {
@@ -247,9 +247,9 @@ std::optional<std::string> YearLineBlocker(std::string_view body, std::string_vi
             agree && line.size() == 5 + stored.size() && line[4] == '=' && line.substr(5) == stored;
     }
     if (lines <= 1 && agree) return std::nullopt;
-    return std::string(year) +
-           "年的数据在开奖数据文件中重复出现或格式不符，追加的号码将无法按其期号载入。"
-           "请先修正开奖数据文件中该年的数据。未作任何改动。";
+    return Refusal{std::string(year) +
+                   "年的数据在开奖数据文件中重复出现或格式不符，追加的号码将无法按其期号载入。"
+                   "请先修正开奖数据文件中该年的数据。未作任何改动。"};
 }
 
 bool SameDraw(const Draw& a, const Draw& b) {
@@ -274,7 +274,7 @@ bool LoadsAsAppended(std::string_view before, std::string_view after,
 // stored draw under AlreadyStored::Refuse, is refused with the reason.
 struct NewDraws {
     std::span<const Draw> draws;
-    std::optional<std::string> refusal;
+    std::optional<Refusal> refusal;
 };
 NewDraws NotYetStored(const History& stored, std::span<const Draw> draws, AlreadyStored rule) {
     std::size_t skipped = 0;
@@ -292,10 +292,8 @@ NewDraws NotYetStored(const History& stored, std::span<const Draw> draws, Alread
             } else {
                 refusal += draw.PeriodText() + "期已在开奖数据中。";
             }
-            return {
-                {},
-                refusal +
-                    (PeriodRefusal(stored, draw.year, draw.sequence).value_or("未作任何改动。"))};
+            const auto period = PeriodRefusal(stored, draw.year, draw.sequence);
+            return {{}, Refusal{refusal + (period ? period->reason : "未作任何改动。")}};
         }
         ++skipped;
     }
@@ -303,8 +301,8 @@ NewDraws NotYetStored(const History& stored, std::span<const Draw> draws, Alread
     if (!rest.empty()) {
         if (auto refusal = PeriodRefusal(stored, rest.front().year, rest.front().sequence)) {
             return {{},
-                    "开奖数据文件中的最新一期与此处所见不同（可能已被其他程序改动）。" +
-                        std::move(*refusal)};
+                    Refusal{"开奖数据文件中的最新一期与此处所见不同（可能已被其他程序改动）。" +
+                            std::move(refusal->reason)}};
         }
     }
     return {rest, std::nullopt};
@@ -324,12 +322,14 @@ WriteResult AppendDrawsToStore(const std::filesystem::path& storePath, std::span
     // store's newest draw would look older than it is.
     const std::string year = draws.front().PeriodText().substr(0, 4);
     const std::string old = IniKeyFromText(current.text, keys::kHistorySection, year);
-    if (auto blocker = AppendBlocker(year, old)) return WriteResult::Failure(std::move(*blocker));
+    if (auto blocker = AppendBlocker(year, old)) {
+        return WriteResult::Failure(std::move(blocker->reason));
+    }
     if (auto blocker = YearLineBlocker(section, year, old)) {
-        return WriteResult::Failure(std::move(*blocker));
+        return WriteResult::Failure(std::move(blocker->reason));
     }
     const NewDraws fresh = NotYetStored(ParseHistoryBody(section).history, draws, rule);
-    if (fresh.refusal) return WriteResult::Failure(*fresh.refusal);
+    if (fresh.refusal) return WriteResult::Failure(fresh.refusal->reason);
     if (fresh.draws.empty()) return {};
     std::string digits;
     for (const Draw& draw : fresh.draws) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/refusal.h"
 #include "store/text_codec.h"
 #include "tables/game.h"
 
@@ -85,11 +86,11 @@ inline constexpr std::string_view kRepeatedNumberFault = "五个号码不能重�
 inline constexpr std::string_view kNothingChanged = "未作任何改动。";
 // Why a draw of this period cannot follow the history's newest draw ("期号不对：应为…"), or
 // nullopt when it can: the next sequence of the newest year, or the first of a later year.
-std::optional<std::string> PeriodRefusal(const History& history, int year, int sequence);
+std::optional<Refusal> PeriodRefusal(const History& history, int year, int sequence);
 
 // Why a draw may not be appended to a year whose stored digits are these: a malformed or
 // incomplete draw would hide everything after it from the loader.
-std::optional<std::string> AppendBlocker(std::string_view year, std::string_view digits);
+std::optional<Refusal> AppendBlocker(std::string_view year, std::string_view digits);
 
 // What an append makes of leading draws that the store already holds: another program (a second
 // window, hd15x5-cli) may have stored them since this one last read the store.

@@ -31,7 +31,7 @@ CustomNumbers ReadCustomNumbers(std::string_view typed) {
     if (!numbers.list.ends_with(' ')) numbers.list += ' ';
     // The same rules as a typed pick of drags: fields "NN ", 01..15, none twice.
     const OwnPickReading reading = OwnPickFromLists({}, numbers.list);
-    if (!reading.pick) numbers.problem = reading.problem;
+    numbers.refusal = reading.refusal;
     return numbers;
 }
 

@@ -8,6 +8,7 @@
 
 #include "stats/statistics_row.h"
 #include "store/history.h"
+#include "store/refusal.h"
 
 namespace hd {
 
@@ -18,8 +19,8 @@ inline constexpr std::string_view kBadHitRangeMessage = "出球个数指定有�
 // numbers 01..15, two digits and one blank each, is refused with the reason. The list ends up
 // in a slip's file name, so nothing else may pass.
 struct CustomNumbers {
-    std::string list;     // "03 07 12 "
-    std::string problem;  // why the text was refused; empty when it was taken
+    std::string list;                // "03 07 12 "
+    std::optional<Refusal> refusal;  // set: the text was not taken
 };
 CustomNumbers ReadCustomNumbers(std::string_view typed);
 

@@ -57,15 +57,15 @@ OwnPickReading OwnPickFromLists(std::string_view bankers, std::string_view drags
     const auto bankerList = ReadList(bankers);
     const auto dragList = ReadList(drags);
     if (!bankerList || !dragList) {
-        reading.problem =
-            "号码格式有误：每个号码为两位数字（01-15），后面跟一个空格，例如“03 11 ”。";
+        reading.refusal =
+            Refusal{"号码格式有误：每个号码为两位数字（01-15），后面跟一个空格，例如“03 11 ”。"};
         return reading;
     }
     NumberMask seen = 0;
     for (const auto* list : {&*bankerList, &*dragList}) {
         for (int n : *list) {
             if (seen & BitOf(n)) {
-                reading.problem = "号码" + TwoDigits(n) + "重复出现，每个号码只能选一次。";
+                reading.refusal = Refusal{"号码" + TwoDigits(n) + "重复出现，每个号码只能选一次。"};
                 return reading;
             }
             seen |= BitOf(n);
@@ -75,12 +75,12 @@ OwnPickReading OwnPickFromLists(std::string_view bankers, std::string_view drags
     return reading;
 }
 
-std::optional<std::string> OwnPickRefusal(const OwnPick& pick) {
+std::optional<Refusal> OwnPickRefusal(const OwnPick& pick) {
     const std::size_t b = pick.bankers.size();
     const std::size_t d = pick.drags.size();
-    if (b > kBallsPerDraw) return "胆码多于5个，不能制作自选单。";
-    if (b + d < kBallsPerDraw) return "选定的号球不足5个，不能制作自选单。";
-    if (b == 0 && d == kMaxNumber) return "15个号球全部选作拖码、没有胆码，不制作自选单。";
+    if (b > kBallsPerDraw) return Refusal{"胆码多于5个，不能制作自选单。"};
+    if (b + d < kBallsPerDraw) return Refusal{"选定的号球不足5个，不能制作自选单。"};
+    if (b == 0 && d == kMaxNumber) return Refusal{"15个号球全部选作拖码、没有胆码，不制作自选单。"};
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/refusal.h"
 #include "store/settings.h"
 
 namespace hd {
@@ -27,13 +28,13 @@ OwnPick OwnPickFromPanel(const BallPanelState& panel);
 // they are not: a number outside 01..15, a repeat, or a number in both lists.
 struct OwnPickReading {
     std::optional<OwnPick> pick;
-    std::string problem;
+    std::optional<Refusal> refusal;  // set when there is no pick
 };
 OwnPickReading OwnPickFromLists(std::string_view bankers, std::string_view drags);
 
 // Why no slip is made of a pick: more than five bankers, fewer than five numbers, or all
 // fifteen as drags without a banker. nullopt: a slip is made.
-std::optional<std::string> OwnPickRefusal(const OwnPick& pick);
+std::optional<Refusal> OwnPickRefusal(const OwnPick& pick);
 
 // The line of the bankers and the chosen drags together, ascending: "02 03 09 12 13 ".
 std::string MergeBankers(std::string_view bankers, std::string_view chosenDrags);

@@ -107,9 +107,9 @@ SlipFileName SlipFileOf(const std::filesystem::path& appDir, std::string_view na
     bool refused = name.empty() || name == "." || name == "..";
     for (char c : name) refused = refused || IsNameCharacterRefused(c);
     if (refused) {
-        file.refusal = "投注单名称“" + std::string(name) +
-                       "”不能用作文件名：名称不能为空、不能是“.”或“..”，也不能含有“/”、“\\”、"
-                       "“|”或控制字符。";
+        file.refusal = Refusal{"投注单名称“" + std::string(name) +
+                               "”不能用作文件名：名称不能为空、不能是“.”或“..”，也不能含有“/”、"
+                               "“\\”、“|”或控制字符。"};
         return file;
     }
     std::string fileName(name);

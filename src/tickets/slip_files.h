@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/history.h"
+#include "store/refusal.h"
 #include "store/text_codec.h"
 
 namespace hd {
@@ -38,8 +40,8 @@ std::string OptimisedSlipName(std::string_view period, int n);  // period + "期
 // slip folder and nowhere else. Used by every writer and by the list before it deletes.
 struct SlipFileName {
     std::filesystem::path path;
-    std::string refusal;  // set: no file may be made or deleted for the name
-    explicit operator bool() const { return refusal.empty(); }
+    std::optional<Refusal> refusal;  // set: no file may be made or deleted for the name
+    explicit operator bool() const { return !refusal; }
 };
 SlipFileName SlipFileOf(const std::filesystem::path& appDir, std::string_view name);
 std::filesystem::path SlipFolder(const std::filesystem::path& appDir);

@@ -25,10 +25,8 @@ SlipDraft CompleteSlipDraft(const std::filesystem::path& appDir, const SlipHeade
 SlipDraft OwnPickSlipDraft(const std::filesystem::path& appDir, const SlipHeader& header,
                            const OwnPick& pick) {
     SlipDraft draft;
-    if (auto refusal = OwnPickRefusal(pick)) {
-        draft.refusal = std::move(*refusal);
-        return draft;
-    }
+    draft.refusal = OwnPickRefusal(pick);
+    if (draft.refusal) return draft;
     ReservedSlipName reserved =
         ReserveSlipName(appDir, [&header](int n) { return OwnPickSlipName(header.period, n); });
     draft.name = std::move(reserved.name);
@@ -52,7 +50,7 @@ void ReleaseSlipName(const SlipDraft& draft) {
 }
 
 WriteResult WriteSlip(const SlipDraft& draft) {
-    if (!draft) return WriteResult::Failure(draft.refusal);
+    if (!draft) return WriteResult::Failure(draft.refusal->reason);
     std::error_code ignored;
     std::filesystem::create_directories(draft.path.parent_path(), ignored);
     WriteResult written = WriteTextFile(draft.path, draft.text);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "store/refusal.h"
 #include "store/text_codec.h"
 #include "tables/game.h"
 #include "tickets/own_pick.h"
@@ -17,13 +19,14 @@ namespace hd {
 struct SlipDraft {
     std::string name;
     std::filesystem::path path;
-    std::string text;     // UTF-8, CR LF
-    std::string refusal;  // set: no slip (a name that cannot be a file, a pick that makes none)
+    std::string text;  // UTF-8, CR LF
+    // Set: no slip (a name that cannot be a file, a pick that makes none).
+    std::optional<Refusal> refusal;
     std::int64_t bets = 0;
     // The file was made empty to hold a numbered name (ReserveSlipName): a write that fails
     // removes it again.
     bool reserved = false;
-    explicit operator bool() const { return refusal.empty(); }
+    explicit operator bool() const { return !refusal; }
 };
 // Gives up a reserved name whose slip could not be written.
 void ReleaseSlipName(const SlipDraft& draft);

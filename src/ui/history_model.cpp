@@ -37,16 +37,21 @@ void HistoryModel::Reload() {
     endResetModel();
 }
 
-template <typename Add>
-void HistoryModel::AppendRows(std::size_t count, Add add) {
+template <typename AddOne>
+void HistoryModel::AppendRows(std::size_t count, AddOne addOne) {
     if (count == 0) return;
-    const bool blank = grid_.IsBlankRow(0);
-    const int first = blank ? 1 : rowCount();
-    const int last = (blank ? 0 : rowCount()) + static_cast<int>(count) - 1;
-    if (last >= first) beginInsertRows({}, first, last);
-    add();
-    if (last >= first) endInsertRows();
-    if (blank) emit dataChanged(index(0, 0), index(0, HistoryGrid::kColumns - 1));
+    // The blank row changes on its own: rows being inserted leave the rows around them as
+    // they were.
+    if (grid_.IsBlankRow(0)) {
+        addOne();
+        --count;
+        emit dataChanged(index(0, 0), index(0, HistoryGrid::kColumns - 1));
+        if (count == 0) return;
+    }
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(count) - 1);
+    for (std::size_t i = 0; i < count; ++i) addOne();
+    endInsertRows();
 }
 
 bool HistoryModel::GrewBy(std::size_t count) {
@@ -61,7 +66,7 @@ void HistoryModel::AppendHandEntered() {
 }
 
 void HistoryModel::AppendUpdated(std::size_t count) {
-    if (GrewBy(count)) AppendRows(count, [this, count] { grid_.AddedByUpdate(count); });
+    if (GrewBy(count)) AppendRows(count, [this] { grid_.AddedByUpdate(1); });
 }
 
 void HistoryModel::Follow() {

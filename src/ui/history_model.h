@@ -40,10 +40,10 @@ class HistoryModel : public QAbstractTableModel {
   private:
     // True when the History is the grid's draws and `count` more; otherwise shown anew.
     bool GrewBy(std::size_t count);
-    // Adds `count` rows through `add`; the blank row of an empty grid becomes the first draw
-    // instead of gaining a neighbour.
-    template <typename Add>
-    void AppendRows(std::size_t count, Add add);
+    // Adds `count` rows, each through `addOne`; the blank row of an empty grid becomes the first
+    // draw instead of gaining a neighbour.
+    template <typename AddOne>
+    void AppendRows(std::size_t count, AddOne addOne);
 
     const History& history_;
     HistoryGrid grid_;

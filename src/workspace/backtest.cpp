@@ -23,11 +23,6 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-void Refuse(UserPort& port, std::string_view message) {
-    port.PlayCue("error");
-    port.Inform(message);
-}
-
 // A whole number of at least 1, digits only (blanks around it allowed).
 std::optional<std::size_t> StepsFrom(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -39,8 +34,8 @@ std::optional<std::size_t> StepsFrom(std::string_view text) {
     return steps;
 }
 
-std::string StepsProblem(std::string_view text) {
-    return "回测期数“" + std::string(text) + "”不是正整数，请输入 1 或更大的整数。";
+Refusal StepsRefusal(std::string_view text) {
+    return {"回测期数“" + std::string(text) + "”不是正整数，请输入 1 或更大的整数。"};
 }
 
 }  // namespace
@@ -181,7 +176,7 @@ StepsSetting StoredBacktestSteps(const Workspace& workspace) {
     const CommandSettings settings = ReadCommandSettings(workspace.File(files::kSettingsFile));
     StepsSetting setting;
     if (settings.unreadable) {
-        setting.problem = settings.unreadable;
+        setting.refusal = Refusal{*settings.unreadable};
         return setting;
     }
     const std::string& stored = settings.backtestDraws;
@@ -189,21 +184,23 @@ StepsSetting StoredBacktestSteps(const Workspace& workspace) {
     if (const auto steps = StepsFrom(stored)) {
         setting.steps = *steps;
     } else {
-        setting.problem = "设置 " + std::string(kBacktestStepsKey) + " 的值“" + stored +
-                          "”不是正整数：请在 data/hd15x5/sz.ini 的 [s] 节改正，或删去这一行以用 " +
-                          std::to_string(kDefaultBacktestSteps) + " 期。";
+        setting.refusal =
+            Refusal{"设置 " + std::string(kBacktestStepsKey) + " 的值“" + stored +
+                    "”不是正整数：请在 data/hd15x5/sz.ini 的 [s] 节改正，或删去这一行以用 " +
+                    std::to_string(kDefaultBacktestSteps) + " 期。"};
     }
     return setting;
 }
 
-std::optional<std::string> BacktestRefusal(std::string_view stepsText, const History& history) {
-    if (history.empty()) return std::string(kEmptyHistoryRunMessage);
+std::optional<Refusal> BacktestRefusal(std::string_view stepsText, const History& history) {
+    if (history.empty()) return Refusal{std::string(kEmptyHistoryRunMessage)};
     const auto steps = StepsFrom(stepsText);
-    if (!steps) return StepsProblem(stepsText);
+    if (!steps) return StepsRefusal(stepsText);
     if (*steps >= history.size()) {
-        return "回测 " + std::to_string(*steps) + " 期需要至少 " + std::to_string(*steps + 1) +
-               " 期开奖数据（每一期之前至少要有一期），现有 " + std::to_string(history.size()) +
-               " 期：最多可回测 " + std::to_string(history.size() - 1) + " 期。";
+        return Refusal{"回测 " + std::to_string(*steps) + " 期需要至少 " +
+                       std::to_string(*steps + 1) + " 期开奖数据（每一期之前至少要有一期），现有 " +
+                       std::to_string(history.size()) + " 期：最多可回测 " +
+                       std::to_string(history.size() - 1) + " 期。"};
     }
     return std::nullopt;
 }
@@ -212,18 +209,12 @@ std::optional<BacktestRequest> PrepareBacktest(const Workspace& workspace, UserP
                                                std::string_view windowText,
                                                std::optional<std::string> stepsText,
                                                const RunOptions& options) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const long long window = OmissionWindowFromText(windowText);
-    if (const auto refusal = RunRefusal(workspace.history, window)) {
-        Refuse(port, *refusal);
-        return std::nullopt;
-    }
+    if (Refused(port, RunRefusal(workspace.history, window))) return std::nullopt;
     if (!stepsText) {
         const StepsSetting stored = StoredBacktestSteps(workspace);
-        if (stored.problem) {
-            Refuse(port, *stored.problem);
-            return std::nullopt;
-        }
+        if (Refused(port, stored.refusal)) return std::nullopt;
         stepsText = port.AskText("回测推荐",
                                  "回测最近多少期的推荐？每一期都用该期之前的开奖数据重新统计，"
                                  "欲出指数统计近 " +
@@ -231,10 +222,7 @@ std::optional<BacktestRequest> PrepareBacktest(const Workspace& workspace, UserP
                                  std::to_string(stored.steps));
         if (!stepsText) return std::nullopt;
     }
-    if (const auto refusal = BacktestRefusal(*stepsText, workspace.history)) {
-        Refuse(port, *refusal);
-        return std::nullopt;
-    }
+    if (Refused(port, BacktestRefusal(*stepsText, workspace.history))) return std::nullopt;
     port.PlayCue("start");
     auto history = std::make_shared<const History>(workspace.history);
     RunOptions replayOptions = options;
@@ -265,10 +253,7 @@ BacktestOutcome ExecuteBacktest(const BacktestRequest& request, const ReplayProg
 }
 
 std::vector<std::string> BacktestOutcome::Problems() const {
-    std::vector<std::string> problems;
-    if (!saved) problems.push_back("回测报告未能保存：" + saved.error);
-    problems.insert(problems.end(), report.warnings.begin(), report.warnings.end());
-    return problems;
+    return SavedJobProblems(saved, "回测报告未能保存：", report.warnings);
 }
 
 }  // namespace hd

@@ -17,6 +17,7 @@
 
 #include "store/file_names.h"
 #include "store/history.h"
+#include "store/refusal.h"
 #include "store/text_codec.h"
 #include "workspace/recommendation_replay.h"
 #include "workspace/user_port.h"
@@ -84,17 +85,17 @@ struct BacktestRequest {
     std::filesystem::path reportFile;
 };
 
-// K as stored in the settings ("" or missing: 200); the message when the stored text is not a
-// whole number of at least 1.
+// K as stored in the settings ("" or missing: 200); refused when the settings cannot be read or
+// the stored text is not a whole number of at least 1.
 struct StepsSetting {
     std::size_t steps = kDefaultBacktestSteps;
-    std::optional<std::string> problem;
+    std::optional<Refusal> refusal;  // set: the backtest does not go ahead
 };
 StepsSetting StoredBacktestSteps(const Workspace& workspace);
 
 // The refusal of K (as typed) on a history: not a whole number >= 1, or not fewer than the
 // draws (each tested draw needs at least one draw before it).
-std::optional<std::string> BacktestRefusal(std::string_view stepsText, const History& history);
+std::optional<Refusal> BacktestRefusal(std::string_view stepsText, const History& history);
 
 // On the window's thread. `stepsText` is K as given; nullopt asks for it, proposing the stored
 // setting (Cancel: nothing happens). Refusals (an unreadable store, N = 0, a bad K) get cue

@@ -7,7 +7,7 @@
 namespace hd {
 
 bool SwitchBallOrder(BallPanel& panel, const Workspace& workspace, UserPort& port) {
-    if (panel.Order() == BallOrder::Value && RefuseUnreadableHistory(workspace, port)) {
+    if (panel.Order() == BallOrder::Value && Refused(port, HistoryRefusal(workspace))) {
         return false;
     }
     panel.SwitchOrder(workspace.history);
@@ -17,7 +17,7 @@ bool SwitchBallOrder(BallPanel& panel, const Workspace& workspace, UserPort& por
 
 std::optional<StatisticsRow> AskCustomRow(const Workspace& workspace, UserPort& port,
                                           std::string_view proposal) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
 
     std::string typed(proposal);
     CustomNumbers numbers;
@@ -25,9 +25,7 @@ std::optional<StatisticsRow> AskCustomRow(const Workspace& workspace, UserPort& 
         const auto answer = port.AskText("请输入指定号球", "请输入指定号球，请注意格式！", typed);
         if (!answer || answer->empty()) return std::nullopt;
         numbers = ReadCustomNumbers(*answer);
-        if (numbers.problem.empty()) break;
-        port.PlayCue("error");
-        port.Inform(numbers.problem);
+        if (!Refused(port, numbers.refusal)) break;
         typed = *answer;
     }
 
@@ -40,8 +38,7 @@ std::optional<StatisticsRow> AskCustomRow(const Workspace& workspace, UserPort& 
         if (const auto range = ReadHitRange(*answer)) {
             return CustomConditionRow(numbers.list, *range, workspace.history);
         }
-        port.PlayCue("error");
-        port.Inform(kBadHitRangeMessage);
+        Refuse(port, kBadHitRangeMessage);
         typed = *answer;
     }
 }

@@ -10,10 +10,6 @@
 namespace hd {
 namespace {
 
-void Refuse(UserPort& port, const std::string& message) {
-    TellProblems({message}, port);
-}
-
 std::string NoSiteMessage() {
     return "尚未设置开奖数据网站，没有联网。请在 data/hd15x5/sz.ini 的 [s] 节加入一行 " +
            std::string(kResultsHostKey) + "=网址（例如 https://主机名），然后再更新数据。";
@@ -29,7 +25,7 @@ std::string Trimmed(std::string text) {
 
 std::optional<ResultsUpdateRequest> PrepareUpdate(const Workspace& workspace, UserPort& port,
                                                   std::optional<std::string> site) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     if (!site) {
         const auto settings = SettingsForCommand(workspace, port);
         if (!settings) return std::nullopt;
@@ -82,7 +78,7 @@ bool UpdateResults(Workspace& workspace, UserPort& port, std::optional<std::stri
 
 std::optional<ImportPreview> PreviewImport(const Workspace& workspace, UserPort& port,
                                            const std::filesystem::path& file) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const FileRead read = ReadFileChecked(file);
     if (read.state != FileState::Read) {
         Refuse(port, "无法读取文件 " + file.string() + "（" +
@@ -135,16 +131,15 @@ std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, User
     return added;
 }
 
-bool RefuseEmptyImport(const ImportPreview& preview, UserPort& port) {
-    if (!preview.newDraws.empty()) return false;
-    Refuse(port, ImportPreviewText(preview) + "\n没有新的开奖数据可导入，未作任何改动。");
-    return true;
+std::optional<Refusal> EmptyImportRefusal(const ImportPreview& preview) {
+    if (!preview.newDraws.empty()) return std::nullopt;
+    return Refusal{ImportPreviewText(preview) + "\n没有新的开奖数据可导入，未作任何改动。"};
 }
 
 std::size_t ImportDraws(Workspace& workspace, UserPort& port, const std::filesystem::path& file) {
     const auto preview = PreviewImport(workspace, port, file);
     if (!preview) return 0;
-    if (RefuseEmptyImport(*preview, port)) return 0;
+    if (Refused(port, EmptyImportRefusal(*preview))) return 0;
     if (!port.Confirm(ImportPreviewText(*preview) + "\n\n导入这" +
                       std::to_string(preview->newDraws.size()) + "期新的开奖数据吗？")) {
         return 0;
@@ -153,7 +148,7 @@ std::size_t ImportDraws(Workspace& workspace, UserPort& port, const std::filesys
 }
 
 bool ExportDraws(const Workspace& workspace, UserPort& port, const std::filesystem::path& file) {
-    if (RefuseUnreadableHistory(workspace, port)) return false;
+    if (Refused(port, HistoryRefusal(workspace))) return false;
     if (workspace.history.empty()) {
         Refuse(port, "还没有开奖数据，无可导出。");
         return false;

@@ -10,6 +10,7 @@
 
 #include "net/draw_import.h"
 #include "net/results_update.h"
+#include "store/refusal.h"
 #include "workspace/user_port.h"
 #include "workspace/workspace.h"
 
@@ -43,9 +44,8 @@ std::optional<ImportPreview> PreviewImport(const Workspace& workspace, UserPort&
 // was stored, or (cue "error") what could not be. A year that cannot be written stops there;
 // the years before it stay stored. The count of draws added.
 std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, UserPort& port);
-// An import with nothing new is refused: cue "error", the preview and that nothing changed.
-// True when refused.
-bool RefuseEmptyImport(const ImportPreview& preview, UserPort& port);
+// An import with nothing new is refused: the preview and that nothing changed.
+std::optional<Refusal> EmptyImportRefusal(const ImportPreview& preview);
 // Preview, the user's confirmation (the preview's text; nothing to confirm when nothing is new),
 // then the store. The count of draws added.
 std::size_t ImportDraws(Workspace& workspace, UserPort& port, const std::filesystem::path& file);

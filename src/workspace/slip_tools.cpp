@@ -14,11 +14,6 @@ namespace {
 constexpr std::size_t kMergeSteps = 3;
 constexpr std::string_view kHintStart = "点击上面";
 
-void Refuse(UserPort& port, std::string_view message) {
-    port.PlayCue("error");
-    port.Inform(message);
-}
-
 void Report(const RunProgress& progress, const JobControl* control, std::size_t step) {
     if (control) control->ThrowIfCancelled();
     if (progress) progress(step, kMergeSteps);
@@ -70,7 +65,7 @@ std::optional<MergeRequest> PrepareMerge(const Workspace& workspace, UserPort& p
         return std::nullopt;
     }
     // The new slip's period comes from the draws.
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const auto answer = port.AskText(kToleranceTitle, TolerancePrompt(sources.size()),
                                      ToleranceProposal(sources.size()));
     const auto range = ReadToleranceRange(answer.value_or(""));
@@ -87,7 +82,7 @@ MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progre
         if (control) control->ThrowIfCancelled();
         const SlipFileName file = SlipFileOf(request.appDir, name);
         if (!file) {
-            outcome.problems.push_back(file.refusal);
+            outcome.problems.push_back(file.refusal->reason);
             continue;
         }
         const SlipSource source = ReadSlipSource(file.path);
@@ -157,7 +152,7 @@ ResultsPage ResultsPageOf(const std::filesystem::path& appDir) {
 
 std::optional<CheckedSlip> CheckSlip(const Workspace& workspace, std::string_view name,
                                      UserPort& port) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const std::string period = SlipPeriod(name);
     const Draw* draw = DrawOfPeriod(workspace.history, period);
     if (!draw) {
@@ -165,10 +160,7 @@ std::optional<CheckedSlip> CheckSlip(const Workspace& workspace, std::string_vie
         return std::nullopt;
     }
     const SlipFileName file = SlipFileOf(workspace.appDir, name);
-    if (!file) {
-        Refuse(port, file.refusal);
-        return std::nullopt;
-    }
+    if (Refused(port, file.refusal)) return std::nullopt;
     const FileRead read = ReadSlipText(file.path);
     if (read.state != FileState::Read) {
         Refuse(port,

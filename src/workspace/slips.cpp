@@ -19,7 +19,7 @@ class SlipWriter {
 
     void Add(const SlipDraft& draft) {
         if (!draft) {
-            outcome_.problems.push_back(draft.refusal);
+            outcome_.problems.push_back(draft.refusal->reason);
             return;
         }
         if (!folderMade_) {
@@ -66,7 +66,7 @@ class SlipWriter {
 std::optional<SlipRequest> PrepareSlips(const Workspace& workspace, UserPort& port,
                                         const std::vector<StatisticsRow>& rows,
                                         const std::optional<OwnPick>& ownPick, SlipClock clock) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     port.PlayCue("start");
     SlipRequest request;
     request.start = clock.now();
@@ -93,9 +93,8 @@ SlipOutcome ExecuteSlips(const SlipRequest& request, const RunProgress& progress
         return SlipHeader{period, request.maker, request.clock.text(request.clock.now())};
     };
     if (request.ownPick) {
-        if (auto refusal = OwnPickRefusal(*request.ownPick)) {
-            outcome.ownPickRefusal = std::move(*refusal);
-        } else {
+        outcome.ownPickRefusal = OwnPickRefusal(*request.ownPick);
+        if (!outcome.ownPickRefusal) {
             writer.Add(
                 OwnPickSlipDraft(request.appDir, header(request.ownPickPeriod), *request.ownPick));
         }

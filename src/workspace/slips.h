@@ -11,6 +11,7 @@
 
 #include "stats/run.h"
 #include "stats/statistics_row.h"
+#include "store/refusal.h"
 #include "tickets/own_pick.h"
 #include "tickets/slip_files.h"
 #include "tickets/slip_list.h"
@@ -51,9 +52,9 @@ struct MadeSlip {
     std::filesystem::path path;
 };
 struct SlipOutcome {
-    std::vector<MadeSlip> made;         // in order, the own-pick slip first
-    std::vector<std::string> problems;  // slips that could not be written, and why
-    std::string ownPickRefusal;         // why the panel's pick made no slip (the window is silent)
+    std::vector<MadeSlip> made;             // in order, the own-pick slip first
+    std::vector<std::string> problems;      // slips that could not be written, and why
+    std::optional<Refusal> ownPickRefusal;  // the panel's pick made no slip (the window is silent)
     bool cancelled = false;
 };
 // On any thread: makes and writes the slips, the own-pick slip first, then one per ticked row;

@@ -16,13 +16,10 @@ std::string WhereToSetTheSite() {
            std::string(kSiteAddressKey) + "=网址（例如 https://主机名），然后再试。";
 }
 
-// A site that is not set or not usable: cue "error" and why, and true.
-bool RefuseSite(std::string_view site, UserPort& port) {
-    std::string problem = site.empty() ? WhereToSetTheSite() : SiteAddressProblem(site);
-    if (problem.empty()) return false;
-    port.PlayCue("error");
-    port.Inform(problem);
-    return true;
+// A site that is not set or not usable.
+std::optional<Refusal> SiteRefusal(std::string_view site) {
+    if (site.empty()) return Refusal{WhereToSetTheSite()};
+    return SiteAddressRefusal(site);
 }
 
 std::string UnfinishedMessage(std::string_view reason) {
@@ -34,15 +31,14 @@ std::string UnfinishedMessage(std::string_view reason) {
 std::optional<std::string> SiteAddress(const std::filesystem::path& dataFolder, UserPort& port) {
     CommandSettings settings = ReadCommandSettings(files::In(dataFolder, files::kSettingsFile));
     if (settings.unreadable) {
-        port.PlayCue("error");
-        port.Inform(*settings.unreadable);
+        Refuse(port, *settings.unreadable);
         return std::nullopt;
     }
     return std::move(settings.siteAddress);
 }
 
 bool VisitSite(std::string_view site, UserPort& port) {
-    if (RefuseSite(site, port)) return false;
+    if (Refused(port, SiteRefusal(site))) return false;
     port.OpenUrl(site);
     return true;
 }
@@ -51,11 +47,10 @@ std::optional<UpgradeRequest> PrepareUpgrade(const UpgradePlace& place, std::str
                                              std::string_view ownVersion, UserPort& port) {
     // An installed copy's files are the package manager's: it updates them, not we.
     if (IsInstalledCopy(place.folder)) {
-        port.PlayCue("error");
-        port.Inform(kInstalledCopyMessage);
+        Refuse(port, kInstalledCopyMessage);
         return std::nullopt;
     }
-    if (RefuseSite(site, port)) return std::nullopt;
+    if (Refused(port, SiteRefusal(site))) return std::nullopt;
     return UpgradeRequest{place, std::string(site), std::string(ownVersion)};
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/refusal.h"
+
 namespace hd {
 
 class UserPort {
@@ -27,6 +29,18 @@ class UserPort {
     // Opens a web page (an http or https address) in the user's browser.
     virtual void OpenUrl(std::string_view address) = 0;
 };
+
+// A refusal told: cue "error" and why. Nothing was done.
+inline void Refuse(UserPort& port, std::string_view reason) {
+    port.PlayCue("error");
+    port.Inform(reason);
+}
+
+// The refusal told, when there is one. True when there was: the command stops there.
+inline bool Refused(UserPort& port, const std::optional<Refusal>& refusal) {
+    if (refusal) Refuse(port, refusal->reason);
+    return refusal.has_value();
+}
 
 // A job that ended in an error: cue "error" and what went wrong.
 inline void TellJobFailure(UserPort& port, std::string_view reason) {

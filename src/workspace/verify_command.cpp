@@ -5,10 +5,9 @@
 namespace hd {
 
 std::optional<VerificationRequest> PrepareVerification(const Workspace& workspace, UserPort& port) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     if (workspace.history.empty()) {
-        port.PlayCue("error");
-        port.Inform(kNothingToVerifyMessage);
+        Refuse(port, kNothingToVerifyMessage);
         return std::nullopt;
     }
     return VerificationRequest{workspace.history.newest(), DrawsToVerify(workspace.history)};

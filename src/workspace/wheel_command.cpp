@@ -16,11 +16,6 @@ namespace hd {
 
 namespace {
 
-void Refuse(UserPort& port, std::string_view message) {
-    port.PlayCue("error");
-    port.Inform(message);
-}
-
 bool IsSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',';
 }
@@ -61,21 +56,22 @@ WheelNumbers ReadWheelNumbers(std::string_view text) {
         const bool digits = word.size() <= 2 && error == std::errc() &&
                             end == word.data() + word.size() && number >= 1 && number <= kMaxNumber;
         if (!digits) {
-            read.refusal = "“" + word +
-                           "”不是01到15之间的号码。旋转矩阵的号码用空格隔开，例如“01 " +
-                           "02 03 04 05 06”。";
+            read.refusal =
+                Refusal{"“" + word + "”不是01到15之间的号码。旋转矩阵的号码用空格隔开，例如“01 " +
+                        "02 03 04 05 06”。"};
             return read;
         }
         if (read.numbers & BitOf(number)) {
-            read.refusal = "号码" + TwoDigits(number) + "重复了，旋转矩阵的号码要各不相同。";
+            read.refusal =
+                Refusal{"号码" + TwoDigits(number) + "重复了，旋转矩阵的号码要各不相同。"};
             return read;
         }
         read.numbers |= BitOf(number);
     }
     const int count = NumbersIn(read.numbers);
     if (count < kWheelFewestNumbers || count > kWheelMostNumbers) {
-        read.refusal =
-            "旋转矩阵要选6到15个不同的号码（01到15），现在是" + std::to_string(count) + "个。";
+        read.refusal = Refusal{"旋转矩阵要选6到15个不同的号码（01到15），现在是" +
+                               std::to_string(count) + "个。"};
     }
     return read;
 }
@@ -88,10 +84,10 @@ std::string WheelNumbersOfPick(const OwnPick& pick) {
     return MaskText(numbers);
 }
 
-std::string WheelGoalRefusal(int hit, int keep) {
-    if (keep >= kWheelLeastKeep && keep <= hit && hit <= kBallsPerDraw) return "";
-    return "中" + std::to_string(hit) + "保" + std::to_string(keep) +
-           "不能做旋转矩阵：要满足2≤保≤中≤5，例如中4保3。";
+std::optional<Refusal> WheelGoalRefusal(int hit, int keep) {
+    if (keep >= kWheelLeastKeep && keep <= hit && hit <= kBallsPerDraw) return std::nullopt;
+    return Refusal{"中" + std::to_string(hit) + "保" + std::to_string(keep) +
+                   "不能做旋转矩阵：要满足2≤保≤中≤5，例如中4保3。"};
 }
 
 std::optional<double> ReadWheelSeconds(std::string_view text) {
@@ -113,15 +109,9 @@ std::string WheelTitle(const WheelGoal& goal) {
 std::optional<WheelRequest> PrepareWheel(const Workspace& workspace, UserPort& port,
                                          const WheelAsk& ask, SlipClock clock) {
     const WheelNumbers numbers = ReadWheelNumbers(ask.numbers);
-    if (!numbers.refusal.empty()) {
-        Refuse(port, numbers.refusal);
-        return std::nullopt;
-    }
-    if (const std::string refusal = WheelGoalRefusal(ask.hit, ask.keep); !refusal.empty()) {
-        Refuse(port, refusal);
-        return std::nullopt;
-    }
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, numbers.refusal)) return std::nullopt;
+    if (Refused(port, WheelGoalRefusal(ask.hit, ask.keep))) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
 
     WheelRequest request;
     request.appDir = workspace.appDir;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "stats/run.h"
+#include "store/refusal.h"
 #include "tickets/own_pick.h"
 #include "tickets/slip_files.h"
 #include "tickets/wheel.h"
@@ -25,13 +26,13 @@ inline constexpr double kWheelMostSeconds = 3600.0;
 // commas), or why they cannot make a wheel.
 struct WheelNumbers {
     NumberMask numbers = 0;
-    std::string refusal;
+    std::optional<Refusal> refusal;  // set: no wheel of these
 };
 WheelNumbers ReadWheelNumbers(std::string_view text);
 // The numbers a ball panel's pick offers a wheel, bankers and drags alike, ascending.
 std::string WheelNumbersOfPick(const OwnPick& pick);
-// Why "中hit保keep" is no guarantee a wheel can give; empty when it is one.
-std::string WheelGoalRefusal(int hit, int keep);
+// Why "中hit保keep" is no guarantee a wheel can give, if it is none.
+std::optional<Refusal> WheelGoalRefusal(int hit, int keep);
 // A time budget as typed or stored: seconds 0..3600 in decimal digits ("0.5"); nullopt else.
 std::optional<double> ReadWheelSeconds(std::string_view text);
 

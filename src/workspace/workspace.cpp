@@ -75,18 +75,15 @@ OutsideChanges FollowOutsideChanges(Workspace& workspace) {
 std::optional<CommandSettings> SettingsForCommand(const Workspace& workspace, UserPort& port) {
     CommandSettings settings = ReadCommandSettings(workspace.File(files::kSettingsFile));
     if (settings.unreadable) {
-        port.PlayCue("error");
-        port.Inform(*settings.unreadable);
+        Refuse(port, *settings.unreadable);
         return std::nullopt;
     }
     return settings;
 }
 
-bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port) {
-    if (!workspace.historyUnreadable) return false;
-    port.PlayCue("error");
-    port.Inform(*workspace.historyUnreadable);
-    return true;
+std::optional<Refusal> HistoryRefusal(const Workspace& workspace) {
+    if (!workspace.historyUnreadable) return std::nullopt;
+    return Refusal{*workspace.historyUnreadable};
 }
 
 CalendarDay Today() {
@@ -97,15 +94,6 @@ CalendarDay Today() {
 int CurrentYear() {
     return Today().year;
 }
-
-namespace {
-
-void Refuse(UserPort& port, std::string_view message) {
-    port.PlayCue("error");
-    port.Inform(message);
-}
-
-}  // namespace
 
 RunContext RunContextFor(const Workspace& workspace, const History& history, long long window,
                          const RunOptions& options) {
@@ -120,12 +108,9 @@ RunContext RunContextFor(const Workspace& workspace, const History& history, lon
 std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, UserPort& port,
                                                    std::string_view windowText,
                                                    const RunOptions& options, bool confirm) {
-    if (RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const long long window = OmissionWindowFromText(windowText);
-    if (const auto refusal = RunRefusal(workspace.history, window)) {
-        Refuse(port, *refusal);
-        return std::nullopt;
-    }
+    if (Refused(port, RunRefusal(workspace.history, window))) return std::nullopt;
     if (confirm && !port.Confirm("执行数据统计时间较长，约为五分钟左右。确定要开始吗？")) {
         return std::nullopt;
     }
@@ -166,11 +151,16 @@ StatisticsOutcome ExecuteStatistics(const StatisticsRequest& request, const RunP
     return outcome;
 }
 
-std::vector<std::string> StatisticsOutcome::Problems() const {
+std::vector<std::string> SavedJobProblems(const WriteResult& saved, std::string_view unsaved,
+                                          const std::vector<std::string>& warnings) {
     std::vector<std::string> problems;
-    if (!summaryWritten) problems.push_back("统计结果未能写入汇总文件：" + summaryWritten.error);
-    problems.insert(problems.end(), result.warnings.begin(), result.warnings.end());
+    if (!saved) problems.push_back(std::string(unsaved) + saved.error);
+    problems.insert(problems.end(), warnings.begin(), warnings.end());
     return problems;
+}
+
+std::vector<std::string> StatisticsOutcome::Problems() const {
+    return SavedJobProblems(summaryWritten, "统计结果未能写入汇总文件：", result.warnings);
 }
 
 void TellProblems(const std::vector<std::string>& problems, UserPort& port) {
@@ -186,11 +176,8 @@ void TellProblems(const std::vector<std::string>& problems, UserPort& port) {
 std::optional<DetailRequest> PrepareDetail(const Workspace& workspace, UserPort& port,
                                            std::string_view selected, std::string_view windowText,
                                            const RunOptions& options) {
-    if (const auto refusal = DetailRefusal(windowText)) {
-        Refuse(port, *refusal);
-        return std::nullopt;
-    }
-    if (selected != kAllFormsEntry && RefuseUnreadableHistory(workspace, port)) return std::nullopt;
+    if (Refused(port, DetailRefusal(windowText))) return std::nullopt;
+    if (selected != kAllFormsEntry && Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     auto history = std::make_shared<const History>(workspace.history);
     return DetailRequest{history, RunContextFor(workspace, *history, 1, options),
                          std::string(selected), std::string(windowText),
@@ -234,7 +221,7 @@ EntryResult AddDraw(Workspace& workspace, std::string_view text) {
 }
 
 bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
-    if (RefuseUnreadableHistory(workspace, port)) return false;
+    if (Refused(port, HistoryRefusal(workspace))) return false;
     // An empty history has no last period to follow: the first draw of this year is proposed.
     const std::string next = workspace.history.empty() ? std::to_string(CurrentYear()) + "001"
                                                        : NextPeriodText(workspace.history);

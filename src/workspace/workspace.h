@@ -16,6 +16,7 @@
 #include "stats/run.h"
 #include "stats/summary_file.h"
 #include "store/history.h"
+#include "store/refusal.h"
 #include "store/sample_history.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
@@ -65,8 +66,8 @@ int CurrentYear();
 // nothing were set.
 std::optional<CommandSettings> SettingsForCommand(const Workspace& workspace, UserPort& port);
 
-// Commands that need the draws refuse on an unreadable store: cue "error" and the message.
-bool RefuseUnreadableHistory(const Workspace& workspace, UserPort& port);
+// What commands that need the draws say while the store cannot be read.
+std::optional<Refusal> HistoryRefusal(const Workspace& workspace);
 
 // How a run or a detail view is made. The window always keeps the banker/drag cache.
 struct RunOptions {
@@ -111,6 +112,10 @@ StatisticsOutcome ExecuteStatistics(const StatisticsRequest& request,
                                     const JobControl* control = nullptr);
 // Cue "error" and one message listing the problems, when there are any.
 void TellProblems(const std::vector<std::string>& problems, UserPort& port);
+// The problems of a job that saves a file: the file not saved (`unsaved`, then why), then the
+// job's warnings.
+std::vector<std::string> SavedJobProblems(const WriteResult& saved, std::string_view unsaved,
+                                          const std::vector<std::string>& warnings);
 
 // ---- the form list's detail view ----
 struct DetailRequest {

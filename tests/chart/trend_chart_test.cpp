@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/refusal_print.h"
+
 namespace hd {
 namespace {
 
@@ -19,7 +21,7 @@ std::string LegendOf(int appearances) {
 
 TrendChart ChartOf(std::string_view legend, std::int64_t offset = 0) {
     const LegendReading reading = ReadLegend(legend);
-    EXPECT_TRUE(reading.runs) << legend << ": " << reading.problem;
+    EXPECT_TRUE(reading.runs) << legend << ": " << testing::PrintToString(reading.refusal);
     return reading.runs ? BuildTrendChart(*reading.runs, offset) : TrendChart{};
 }
 
@@ -40,7 +42,7 @@ TEST(TrendChartLegend, ReadsRunsAndKeepsTheLastAsStored) {
     };
     for (const Case& c : cases) {
         const LegendReading reading = ReadLegend(c.legend);
-        ASSERT_TRUE(reading.runs) << c.legend << ": " << reading.problem;
+        ASSERT_TRUE(reading.runs) << c.legend << ": " << testing::PrintToString(reading.refusal);
         EXPECT_EQ(reading.runs->runs, c.runs) << c.legend;
         EXPECT_EQ(reading.runs->lastText, c.lastText) << c.legend;
     }
@@ -58,9 +60,10 @@ TEST(TrendChartLegend, RefusesWhatIsNotRunsJoinedByStars) {
     for (const Case& c : cases) {
         const LegendReading reading = ReadLegend(c.legend);
         EXPECT_FALSE(reading.runs) << c.legend;
-        EXPECT_NE(reading.problem.find("出现图例只能由遗漏次数和“★”组成"), std::string::npos)
-            << reading.problem;
-        EXPECT_NE(reading.problem.find(c.says), std::string::npos) << reading.problem;
+        ASSERT_TRUE(reading.refusal) << c.legend;
+        const std::string& reason = reading.refusal->reason;
+        EXPECT_NE(reason.find("出现图例只能由遗漏次数和“★”组成"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
     }
 }
 

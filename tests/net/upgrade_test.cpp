@@ -16,6 +16,7 @@
 #include "net/gzip_unpack.h"
 #include "net/sha256.h"
 #include "store/text_codec.h"
+#include "test_support/refusal_print.h"
 #include "test_support/scratch_folder.h"
 #include "test_support/upgrade_site.h"
 
@@ -128,8 +129,8 @@ TEST(SiteAddress, HttpsOrLoopbackOnly) {
         {"https://soft.example.com/?x=1", false},
     };
     for (const auto& [site, usable] : cases) {
-        EXPECT_EQ(SiteAddressProblem(site).empty(), usable)
-            << site << ": " << SiteAddressProblem(site);
+        EXPECT_EQ(!SiteAddressRefusal(site), usable)
+            << site << ": " << testing::PrintToString(SiteAddressRefusal(site));
     }
     EXPECT_EQ(SiteUrl("https://h.test//", kVersionListPath), "https://h.test/soft/gx.rar");
     EXPECT_EQ(ProgramPackagePath("hd15x5"), "/soft/hd15x5.rar");

@@ -10,6 +10,7 @@
 #include "stats/summary_file.h"
 #include "stats_test_support.h"
 #include "store/file_names.h"
+#include "test_support/refusal_print.h"
 #include "test_support/scratch_folder.h"
 
 namespace hd {
@@ -91,8 +92,8 @@ TEST(DetailViewTest, ViewsOfOneClick) {
 }
 
 TEST(DetailViewTest, RefusalIsOnTheUnroundedWindow) {
-    EXPECT_EQ(DetailRefusal("0"), std::string(kZeroWindowDetailMessage));
-    EXPECT_EQ(DetailRefusal("abc"), std::string(kZeroWindowDetailMessage));
+    EXPECT_EQ(DetailRefusal("0"), Refusal{std::string(kZeroWindowDetailMessage)});
+    EXPECT_EQ(DetailRefusal("abc"), Refusal{std::string(kZeroWindowDetailMessage)});
     EXPECT_FALSE(DetailRefusal("0.4"));
     EXPECT_FALSE(DetailRefusal("-1"));
 }

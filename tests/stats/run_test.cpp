@@ -10,6 +10,7 @@
 
 #include "stats/parallel.h"
 #include "stats_test_support.h"
+#include "test_support/refusal_print.h"
 
 namespace hd {
 namespace {
@@ -223,8 +224,8 @@ TEST(RunTest, WindowTextAndRefusals) {
         EXPECT_EQ(OmissionWindowFromText(text), window) << text;
     }
     const auto history = test::PlainHistory(3);
-    EXPECT_EQ(RunRefusal(history, 0), std::string(kZeroWindowRunMessage));
-    EXPECT_EQ(RunRefusal(History{}, 1), std::string(kEmptyHistoryRunMessage));
+    EXPECT_EQ(RunRefusal(history, 0), Refusal{std::string(kZeroWindowRunMessage)});
+    EXPECT_EQ(RunRefusal(History{}, 1), Refusal{std::string(kEmptyHistoryRunMessage)});
     EXPECT_FALSE(RunRefusal(history, -2));
 
     // A refused run runs nothing, though its steps would give rows.

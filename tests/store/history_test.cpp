@@ -179,10 +179,10 @@ TEST(PlausibleYears, HeldYearsOutsideTheRangeAreFoundWhereverTheyStand) {
         history.draws.push_back(Draw::Make(year, 1, {1, 2, 3, 4, 5}));
     const PlausibleYears years(history, kThisYear);
     for (const char* held : {"1998002", "2119002", "2010001", "2027001"}) {
-        EXPECT_FALSE(years.Refusal(held)) << held;
+        EXPECT_FALSE(years.YearRefusal(held)) << held;
     }
     for (const char* other : {"1999001", "2028001", "2118001", "0000001"}) {
-        EXPECT_TRUE(years.Refusal(other)) << other;
+        EXPECT_TRUE(years.YearRefusal(other)) << other;
     }
 }
 

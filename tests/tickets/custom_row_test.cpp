@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support/refusal_print.h"
 #include "tickets/condition_match.h"
 
 namespace hd {
@@ -38,13 +39,13 @@ TEST(CustomRow, TypedNumbersMustBeDistinctTwoDigitFields) {
     for (const auto& c : cases) {
         const CustomNumbers read = ReadCustomNumbers(c.typed);
         if (c.list) {
-            EXPECT_EQ(read.problem, "") << c.typed;
+            EXPECT_FALSE(read.refusal) << c.typed;
             EXPECT_EQ(read.list, c.list) << c.typed;
         } else {
-            EXPECT_NE(read.problem, "") << c.typed;
+            EXPECT_TRUE(read.refusal) << c.typed;
         }
     }
-    EXPECT_EQ(ReadCustomNumbers("03 03 ").problem, "号码03重复出现，每个号码只能选一次。");
+    EXPECT_EQ(ReadCustomNumbers("03 03 ").refusal, Refusal{"号码03重复出现，每个号码只能选一次。"});
 }
 
 TEST(CustomRow, RangeIsDigitsDashDigits) {

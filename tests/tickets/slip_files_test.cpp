@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/text_codec.h"
+#include "test_support/refusal_print.h"
 #include "test_support/scratch_folder.h"
 #include "tickets/condition_match.h"
 #include "tickets/own_pick.h"
@@ -36,7 +37,7 @@ History HistoryEndingAt(int year, int sequence) {
 TEST(SlipFiles, ACompleteSlipIsWrittenByteForByte) {
     testing_support::ScratchFolder folder("hd_slips");
     const SlipDraft draft = CompleteSlipDraft(folder.path(), kHeader, "除三分布●●●○○", "000**", 0);
-    ASSERT_TRUE(draft) << draft.refusal;
+    ASSERT_TRUE(draft) << testing::PrintToString(draft.refusal);
     // The item keeps its "*" inside the file; the name has "#" in their place.
     EXPECT_EQ(draft.name, "2026043期除三分布●●●○○→000##");
     EXPECT_EQ(draft.path, folder / "data/hd15x5/2026043期除三分布●●●○○→000##.t");
@@ -50,7 +51,7 @@ TEST(SlipFiles, AnOwnPickSlipIsWrittenByteForByteAndNumbered) {
     // Bankers and drags in panel order (temperature order here), every line ascending.
     const OwnPick pick{{9, 2}, {12, 1, 5, 3, 7}};
     const SlipDraft first = OwnPickSlipDraft(folder.path(), kHeader, pick);
-    ASSERT_TRUE(first) << first.refusal;
+    ASSERT_TRUE(first) << testing::PrintToString(first.refusal);
     EXPECT_EQ(first.name, "2026043期自选单-1");
     ASSERT_TRUE(WriteSlip(first));
     EXPECT_EQ(ReadFileBytes(first.path), Fixture("own_pick_slip.t"));
@@ -159,8 +160,8 @@ TEST(SlipFiles, NamesStayInsideTheSlipFolder) {
     const fs::path app = "/app";
     for (const char* refused : {"", ".", "..", "2026043期a/b", "..\\x", "a|b", "a\r\nb"}) {
         const SlipFileName file = SlipFileOf(app, refused);
-        EXPECT_FALSE(file) << refused;
-        EXPECT_NE(file.refusal.find("不能用作文件名"), std::string::npos);
+        ASSERT_FALSE(file) << refused;
+        EXPECT_NE(file.refusal->reason.find("不能用作文件名"), std::string::npos);
     }
     const SlipFileName file = SlipFileOf(app, "2026043期胆2拖4→03 07 -01 09 12 15 ");
     ASSERT_TRUE(file);
@@ -226,7 +227,7 @@ TEST(OwnPick, PanelAndTypedListsGiveTheSamePick) {
              {"09 02", "12 "}, {"", "16 01 "}, {"01 ", "01 02 "}, {"", "1 2 3 "}}) {
         const OwnPickReading bad = OwnPickFromLists(bankers, drags);
         EXPECT_FALSE(bad.pick) << bankers << "|" << drags;
-        EXPECT_FALSE(bad.problem.empty());
+        EXPECT_TRUE(bad.refusal);
     }
 }
 

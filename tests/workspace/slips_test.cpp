@@ -107,7 +107,7 @@ TEST_F(SlipsTest, NothingTickedAndNoPanelWritesNothingButStillFinishes) {
     const SlipOutcome none = ExecuteSlips(*whole);
     EXPECT_TRUE(none.made.empty());
     EXPECT_TRUE(none.problems.empty());
-    EXPECT_FALSE(none.ownPickRefusal.empty());
+    EXPECT_TRUE(none.ownPickRefusal);
 }
 
 TEST_F(SlipsTest, ASlipThatCannotBeWrittenIsReportedAndTheOthersAreStillMade) {

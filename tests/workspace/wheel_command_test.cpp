@@ -9,6 +9,7 @@
 #include "store/file_names.h"
 #include "store/sample_history.h"
 #include "tables/number_text.h"
+#include "test_support/refusal_print.h"
 #include "test_support/scratch_folder.h"
 
 namespace hd {
@@ -32,8 +33,9 @@ TEST(WheelNumbers, TypedListsAreReadWithTheirSeparators) {
     };
     for (const auto& c : cases) {
         const WheelNumbers read = ReadWheelNumbers(c.typed);
-        EXPECT_EQ(read.refusal.empty(), !c.numbers.empty()) << c.typed << read.refusal;
-        if (read.refusal.empty()) {
+        EXPECT_EQ(!read.refusal, !c.numbers.empty())
+            << c.typed << testing::PrintToString(read.refusal);
+        if (!read.refusal) {
             EXPECT_EQ(MaskText(read.numbers), c.numbers) << c.typed;
         }
     }
