@@ -28,6 +28,7 @@
 #include "app/ball_panel_controller.h"
 #include "app/chart_controller.h"
 #include "app/history_controller.h"
+#include "app/job_presenter.h"
 #include "app/prompts.h"
 #include "app/results_controller.h"
 #include "app/slip_controller.h"
@@ -40,7 +41,6 @@
 #include "app/wheel_controller.h"
 #include "app/window_port.h"
 #include "store/file_names.h"
-#include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
 #include "ui/form_list.h"
@@ -141,8 +141,6 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     workspace_.appDir = env_.appDir;
     cues_ = new SoundCues(env_.appDir, this);
     port_ = std::make_unique<WindowPort>(this, *env_.prompts, *cues_, env_.openUrl);
-    job_ = new ui::BackgroundJob(this);
-    connect(job_, &ui::BackgroundJob::busyChanged, this, &MainWindow::OnJobBusy);
     setWindowIcon(AppIcon());
     resize(TwipsToPixelsX(22800), TwipsToPixelsY(13620));
 
@@ -158,6 +156,15 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     SetTabOrder();
     setMinimumSize(minimumSizeHint().expandedTo(kWindowMinimum));
 
+    jobs_ = new JobPresenter(*port_,
+                             {this,
+                              {centralWidget(), menuBar(), toolbar_},
+                              progress_,
+                              panels_[0],
+                              cancelJob_,
+                              cancelSlot_,
+                              statsView_},
+                             this);
     viewPanels_ = new ViewPanels(*statsModel_, *panels_[1], *panels_[2], this);
     history_ = new HistoryController(
         workspace_, *port_, *historyModel_, *historyView_,
@@ -167,12 +174,12 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         },
         this);
     statistics_ = new StatisticsController(
-        workspace_, *port_, *job_,
-        {formList_, statsModel_, progress_, panels_[0], viewPanels_, omissionWindow_}, this);
+        workspace_, *port_, *jobs_,
+        {formList_, statsModel_, panels_[0], viewPanels_, omissionWindow_}, this);
     connect(formList_, &ui::FormList::formRequested, statistics_,
             &StatisticsController::ShowFormDetail);
     results_ = new ResultsController(
-        workspace_, *port_, *job_, {this, progress_, panels_[0]},
+        workspace_, *port_, *jobs_, {this, panels_[0]},
         // The new draws stand out in yellow with their numbers and balls shown, and the grid
         // opens wide so that the number columns are in sight.
         [this](std::size_t added) {
@@ -185,27 +192,25 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         this);
     ballPanelControl_ = new BallPanelController(
         workspace_, *port_, {ballPanel_, statsModel_, statsView_, viewPanels_}, this);
-    verification_ =
-        new VerificationController(workspace_, *port_, *job_, *statsModel_, *progress_, this);
+    verification_ = new VerificationController(workspace_, *port_, *jobs_, *statsModel_, this);
     chart_ = new ChartController(*port_, {chartFrame_, chartArea_, statsModel_}, this);
     connect(this, &MainWindow::trendChartRequested, chart_, &ChartController::Open);
     slips_ = new SlipController(
-        workspace_, *port_, *job_, {slipList_, slipView_, progress_, panels_[0]},
+        workspace_, *port_, *jobs_, {slipList_, slipView_, panels_[0]},
         {[this]() -> const std::vector<StatisticsRow>& { return statsModel_->Rows(); },
          [this]() -> std::optional<OwnPick> {
              if (!showBallPanel_->isChecked()) return std::nullopt;
              return OwnPickFromPanel(ballPanel_->State());
          }},
         this);
-    slipTools_ = new SlipToolsController(workspace_, *port_, *job_, *slips_, progress_, this);
+    slipTools_ = new SlipToolsController(workspace_, *port_, *jobs_, *slips_, this);
     wheel_ = new WheelController(
-        workspace_, *port_, *job_, *slips_,
+        workspace_, *port_, *jobs_, *slips_,
         [this] { return OwnPickFromPanel(ballPanel_->State()); }, this);
-    backtest_ = new BacktestController(workspace_, *port_, *job_,
-                                       {this, progress_, panels_[0], omissionWindow_}, this);
+    backtest_ = new BacktestController(workspace_, *port_, *jobs_,
+                                       {this, panels_[0], omissionWindow_}, this);
     upgrade_ = new UpgradeController(
-        UpgradeSetupFor(env_.appDir, env_.programFile, env_.startProgram), *port_, *job_,
-        *progress_, *panels_[0],
+        UpgradeSetupFor(env_.appDir, env_.programFile, env_.startProgram), *port_, *jobs_,
         [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }, this);
     // Any other rows on the grid replace a saved view that is still being read.
     connect(statsModel_, &ui::StatisticsModel::rowsReplaced, this, [this] {

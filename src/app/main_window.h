@@ -38,7 +38,6 @@ class QPushButton;
 class QToolBar;
 
 namespace hd::ui {
-class BackgroundJob;
 class BallPanel;
 class DragFrame;
 class FormList;
@@ -55,6 +54,7 @@ class SoundCues;
 class ChartController;
 class BallPanelController;
 class HistoryController;
+class JobPresenter;
 class StatisticsController;
 class ResultsController;
 class UpgradeController;
@@ -158,9 +158,6 @@ class MainWindow : public QMainWindow {
     ShutdownSettings CollectShutdownSettings() const;
     ViewState CollectViewHead() const;
 
-    // While a job runs only its Cancel button takes input.
-    void OnJobBusy(bool busy);
-
     // Condition selection on the statistics grid.
     void SelectRows(Command command);
     bool OnStatisticsMouse(QEvent* event);
@@ -212,8 +209,7 @@ class MainWindow : public QMainWindow {
     SlipToolsController* slipTools_ = nullptr;
     WheelController* wheel_ = nullptr;
     BacktestController* backtest_ = nullptr;
-    bool built_ = false;          // every view exists: events may be looked at
-    bool closeAfterJob_ = false;  // a close came during a job: close once it has stopped
+    bool built_ = false;  // every view exists: events may be looked at
     bool started_ = false;
     int lastWindowState_ = 0;   // 0 normal or 2 maximized, after the last resize
     bool historyWide_ = false;  // widened by the hover over a recent period
@@ -221,7 +217,6 @@ class MainWindow : public QMainWindow {
     int userFormListWidth_ = 0;
     int userSlipPaneWidth_ = 0;
     int userSlipListHeight_ = 0;
-    QPointer<QWidget> focusBeforeJob_;
     // The rows of a large saved view are being read; the file is left alone at shutdown unless
     // the grid got other rows meanwhile.
     bool viewLoading_ = false;
@@ -235,7 +230,7 @@ class MainWindow : public QMainWindow {
     SoundCues* cues_ = nullptr;
     ui::HistoryModel* historyModel_ = nullptr;
     ui::StatisticsModel* statsModel_ = nullptr;
-    ui::BackgroundJob* job_ = nullptr;
+    JobPresenter* jobs_ = nullptr;
 
     ViewPanels* viewPanels_ = nullptr;
 

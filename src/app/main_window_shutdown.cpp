@@ -7,13 +7,13 @@
 #include <QListWidget>
 #include <QSystemTrayIcon>
 
+#include "app/job_presenter.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "store/data_folder_lock.h"
 #include "store/file_names.h"
 #include "store/view_state.h"
 #include "tickets/slip_list.h"
-#include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
 #include "ui/form_list.h"
@@ -85,15 +85,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // A run or a detail view is stopped first; the window closes once it has, and the view
     // keeps the rows it showed before the job.
-    if (job_->Blocking()) {
-        closeAfterJob_ = true;
-        CancelJob();
+    if (jobs_->Blocking()) {
+        jobs_->CancelThen([this] { close(); });
         event->ignore();
         return;
     }
     // A saved view still being read stops being read; its file stays as it was, unless the
     // grid has other rows by now.
-    if (job_->Busy()) job_->Stop();
+    if (jobs_->Busy()) jobs_->Stop();
     const bool viewUnread = viewLoading_ && !viewReplaced_;
     QStringList failures;
     // A window opened on a folder that another window has leaves that window's settings alone.

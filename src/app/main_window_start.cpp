@@ -14,6 +14,7 @@
 
 #include "app/folder_watch.h"
 #include "app/history_controller.h"
+#include "app/job_presenter.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "app/slip_controller.h"
@@ -27,7 +28,6 @@
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/program_folders.h"
-#include "ui/background_job.h"
 #include "ui/ball_panel.h"
 #include "ui/drag_frame.h"
 #include "ui/form_list.h"
@@ -175,7 +175,7 @@ void MainWindow::ShowSlipNames(const std::vector<std::string>& names) {
 void MainWindow::FollowOutsideChanges() {
     if (!started_) return;
     // A job that holds the window finishes first; the look is taken again after it.
-    if (job_->Blocking()) {
+    if (jobs_->Blocking()) {
         QTimer::singleShot(kFollowRetryMs, this, &MainWindow::FollowOutsideChanges);
         return;
     }
@@ -209,48 +209,44 @@ void MainWindow::LoadViewInBackground(const ViewState& head) {
     panels_[2]->setText(Q(head.formText));
     viewLoading_ = true;
     viewReplaced_ = false;
-    progress_->setRange(0, 0);  // busy until the first figures come
     const auto path = files::In(env_.appDir, files::kViewStateFile);
     constexpr int kSteps = 1000;
-    job_->Start(
-        [this, path](const ui::BackgroundJob::Progress& progress, const JobControl& control) {
-            auto rows = std::make_shared<std::vector<StatisticsRow>>();
-            const RowSink sink{[&](std::size_t count) { rows->reserve(count); },
-                               [&](SavedGridRow&& r) {
-                                   rows->push_back(StatisticsRow{
-                                       std::move(r[0]), std::move(r[1]), std::move(r[2]),
-                                       std::move(r[3]), std::move(r[4]), std::move(r[5]),
-                                       std::move(r[6]), std::move(r[7]), std::move(r[8])});
-                               }};
-            auto view = std::make_shared<std::optional<ViewState>>(
-                ReadViewState(path, sink, [&](std::size_t done, std::size_t total) {
-                    control.ThrowIfCancelled();
-                    progress(total ? done * kSteps / total : 0, kSteps);
-                }));
-            control.ThrowIfCancelled();
-            return [this, view, rows] {
-                viewLoading_ = false;
-                if (*view) {
-                    statsModel_->SetRows(std::move(*rows));
-                    viewPanels_->ShowSaved((*view)->cutoffText, (*view)->formText);
-                } else {
-                    ShowView(EmptyViewState());
-                }
-                CompleteProgress(progress_);
-            };
-        },
-        {[this](std::size_t done, std::size_t total) {
-             progress_->setRange(0, static_cast<int>(total));
-             progress_->setValue(static_cast<int>(done));
-         },
-         [this](const std::string& reason) {
-             // The file is left as it is: the next start tries again.
-             CompleteProgress(progress_);
-             port_->PlayCue("error");
-             port_->Inform("上次保存的统计结果未能读入：" + reason);
-         },
-         [this] { CompleteProgress(progress_); }},
-        ui::BackgroundJob::Waiting::Nobody);
+    jobs_->Start({.work = [this, path](const ui::BackgroundJob::Progress& progress,
+                                       const JobControl& control) -> ui::BackgroundJob::Finish {
+                      auto rows = std::make_shared<std::vector<StatisticsRow>>();
+                      const RowSink sink{
+                          [&](std::size_t count) { rows->reserve(count); },
+                          [&](SavedGridRow&& r) {
+                              rows->push_back(
+                                  StatisticsRow{std::move(r[0]), std::move(r[1]), std::move(r[2]),
+                                                std::move(r[3]), std::move(r[4]), std::move(r[5]),
+                                                std::move(r[6]), std::move(r[7]), std::move(r[8])});
+                          }};
+                      auto view = std::make_shared<std::optional<ViewState>>(
+                          ReadViewState(path, sink, [&](std::size_t done, std::size_t total) {
+                              control.ThrowIfCancelled();
+                              progress(total ? done * kSteps / total : 0, kSteps);
+                          }));
+                      control.ThrowIfCancelled();
+                      return [this, view, rows] {
+                          viewLoading_ = false;
+                          if (*view) {
+                              statsModel_->SetRows(std::move(*rows));
+                              viewPanels_->ShowSaved((*view)->cutoffText, (*view)->formText);
+                          } else {
+                              ShowView(EmptyViewState());
+                          }
+                      };
+                  },
+                  .figures = JobPresenter::Figures::Counting,
+                  .afterStop = JobPresenter::AfterStop::Complete,
+                  // The file is left as it is: the next start tries again.
+                  .tellFailure =
+                      [this](const std::string& reason) {
+                          port_->PlayCue("error");
+                          port_->Inform("上次保存的统计结果未能读入：" + reason);
+                      },
+                  .waiting = ui::BackgroundJob::Waiting::Nobody});
 }
 
 bool MainWindow::ViewLoading() const {
