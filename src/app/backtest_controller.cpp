@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "store/ini.h"
 #include "ui/backtest_view.h"
@@ -18,6 +19,10 @@ using Clock = std::chrono::system_clock;
 BacktestController::BacktestController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                                        BacktestViews views, QObject* parent)
     : QObject(parent), workspace_(workspace), port_(port), jobs_(jobs), views_(views) {}
+
+void BacktestController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::RunBacktest, [this] { RunBacktest(); });
+}
 
 void BacktestController::RunBacktest() {
     if (jobs_.Blocking()) return;

@@ -20,6 +20,7 @@ class BacktestView;
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 
 struct BacktestViews {
@@ -33,6 +34,9 @@ class BacktestController : public QObject {
   public:
     BacktestController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                        BacktestViews views, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void RunBacktest();
 

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include "app/command_route.h"
 #include "ui/history_model.h"
 
 namespace hd::app {
@@ -15,6 +16,11 @@ HistoryController::HistoryController(Workspace& workspace, UserPort& port, ui::H
       model_(model),
       view_(view),
       changed_(std::move(changed)) {}
+
+void HistoryController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::EnterDrawByHand, [this] { EnterDrawByHand(); });
+    route.Register(Command::Regroup, [this] { Regroup(); });
+}
 
 void HistoryController::Load() {
     ReloadHistory(workspace_);

@@ -15,12 +15,17 @@ class HistoryModel;
 
 namespace hd::app {
 
+class CommandRoute;
+
 class HistoryController : public QObject {
     Q_OBJECT
   public:
     // `changed` runs after the number of draws changed (the window's caption shows it).
     HistoryController(Workspace& workspace, UserPort& port, ui::HistoryModel& model,
                       QTableView& view, std::function<void()> changed, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // Reads the store into the grid; a store that cannot be read, or parts of it the loader
     // skipped, are said.

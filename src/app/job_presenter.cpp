@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/command_route.h"
 #include "ui/look.h"
 
 namespace hd::app {
@@ -33,6 +34,10 @@ void ResetProgress(QProgressBar& bar) {
 JobPresenter::JobPresenter(UserPort& port, JobViews views, QObject* parent)
     : QObject(parent), port_(port), views_(std::move(views)), runner_(new ui::BackgroundJob(this)) {
     connect(runner_, &ui::BackgroundJob::busyChanged, this, &JobPresenter::OnWindowWaits);
+}
+
+void JobPresenter::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::CancelJob, [this] { Cancel(); });
 }
 
 bool JobPresenter::Busy() const {

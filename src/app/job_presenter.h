@@ -24,6 +24,8 @@ class QWidget;
 
 namespace hd::app {
 
+class CommandRoute;
+
 struct JobViews {
     QWidget* window = nullptr;        // holds the parts below and the Cancel button
     std::vector<QWidget*> heldParts;  // disabled while a job makes the window wait
@@ -65,6 +67,9 @@ class JobPresenter : public QObject {
     };
 
     JobPresenter(UserPort& port, JobViews views, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // Starts the job, stopping one still running (its result is dropped).
     void Start(Job job);

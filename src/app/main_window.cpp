@@ -27,6 +27,8 @@
 #include "app/backtest_controller.h"
 #include "app/ball_panel_controller.h"
 #include "app/chart_controller.h"
+#include "app/command_route.h"
+#include "app/grid_input.h"
 #include "app/history_controller.h"
 #include "app/job_presenter.h"
 #include "app/prompts.h"
@@ -141,6 +143,7 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     workspace_.appDir = env_.appDir;
     cues_ = new SoundCues(env_.appDir, this);
     port_ = std::make_unique<WindowPort>(this, *env_.prompts, *cues_, env_.openUrl);
+    route_ = new CommandRoute(this);
     setWindowIcon(AppIcon());
     resize(TwipsToPixelsX(22800), TwipsToPixelsY(13620));
 
@@ -176,8 +179,6 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     statistics_ = new StatisticsController(
         workspace_, *port_, *jobs_,
         {formList_, statsModel_, panels_[0], viewPanels_, omissionWindow_}, this);
-    connect(formList_, &ui::FormList::formRequested, statistics_,
-            &StatisticsController::ShowFormDetail);
     results_ = new ResultsController(
         workspace_, *port_, *jobs_, {this, panels_[0]},
         // The new draws stand out in yellow with their numbers and balls shown, and the grid
@@ -194,7 +195,6 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
         workspace_, *port_, {ballPanel_, statsModel_, statsView_, viewPanels_}, this);
     verification_ = new VerificationController(workspace_, *port_, *jobs_, *statsModel_, this);
     chart_ = new ChartController(*port_, {chartFrame_, chartArea_, statsModel_}, this);
-    connect(this, &MainWindow::trendChartRequested, chart_, &ChartController::Open);
     slips_ = new SlipController(
         workspace_, *port_, *jobs_, {slipList_, slipView_, panels_[0]},
         {[this]() -> const std::vector<StatisticsRow>& { return statsModel_->Rows(); },
@@ -212,6 +212,11 @@ MainWindow::MainWindow(Environment environment, QWidget* parent)
     upgrade_ = new UpgradeController(
         UpgradeSetupFor(env_.appDir, env_.programFile, env_.startProgram), *port_, *jobs_,
         [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }, this);
+    RegisterCommands();
+    new GridInput(*route_, {historyView_, statsView_, formList_, slipList_, slipView_, rightMenu_},
+                  this);
+    connect(ballPanel_, &ui::BallPanel::numberClicked, this,
+            [this](int position) { route_->Run(Command::ClickBall, {.row = position}); });
     // Any other rows on the grid replace a saved view that is still being read.
     connect(statsModel_, &ui::StatisticsModel::rowsReplaced, this, [this] {
         if (viewLoading_) viewReplaced_ = true;
@@ -252,7 +257,6 @@ void MainWindow::BuildViews() {
     historyView_->setMouseTracking(true);
     historyView_->setTabKeyNavigation(false);  // Tab goes on to the next pane
     historyView_->viewport()->installEventFilter(this);
-    historyView_->installEventFilter(this);
     // Number columns wide enough for two bold digits at any font size.
     QFont bold = historyView_->font();
     bold.setBold(true);
@@ -274,7 +278,6 @@ void MainWindow::BuildViews() {
     formList_->setFont(HeiTi(10.5));
     formList_->setStyleSheet(BackStyle("QListWidget", 0x00C8D2FF, 0x00000000));
     formList_->setMinimumWidth(TwipsToPixelsX(kFormListMinimum));
-    formList_->viewport()->installEventFilter(this);
 
     auto* statsPane = new QWidget(panes_);
     statsPane->setObjectName(QStringLiteral("statisticsPane"));
@@ -291,9 +294,6 @@ void MainWindow::BuildViews() {
     // Every row has the same height, so 400,000 rows cost the view nothing to lay out.
     statsView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     statsView_->setWordWrap(false);
-    statsView_->horizontalHeader()->viewport()->installEventFilter(this);
-    connect(statsView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &MainWindow::OnStatisticsHeaderClick);
     statsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     statsView_->setSelectionMode(QAbstractItemView::NoSelection);
     statsView_->setMouseTracking(true);
@@ -301,7 +301,6 @@ void MainWindow::BuildViews() {
     statsView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     statsView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     statsView_->viewport()->installEventFilter(this);
-    statsView_->installEventFilter(this);
     const int statsWidths[] = {300, 1900, 3600, 930, 930, 930, 930, 2000};
     for (int c = 0; c < 8; ++c) statsView_->setColumnWidth(c, TwipsToPixelsX(statsWidths[c]));
     statsView_->setColumnHidden(ui::StatisticsModel::OrderKeyColumn, true);
@@ -339,9 +338,9 @@ void MainWindow::BuildViews() {
     cancelJob_->setObjectName(QStringLiteral("cancelJob"));
     cancelJob_->setToolTip(Q("停止正在进行的统计（Esc）"));
     cancelJob_->hide();
-    connect(cancelJob_, &QPushButton::clicked, this, &MainWindow::CancelJob);
+    connect(cancelJob_, &QPushButton::clicked, this, [this] { route_->Run(Command::CancelJob); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), cancelJob_);
-    connect(escape, &QShortcut::activated, this, &MainWindow::CancelJob);
+    connect(escape, &QShortcut::activated, this, [this] { route_->Run(Command::CancelJob); });
     cancelSlot_ = new QWidget(statsPane);
     cancelSlot_->setObjectName(QStringLiteral("cancelSlot"));
     cancelSlot_->setFixedSize(cancelJob_->sizeHint());
@@ -357,16 +356,12 @@ void MainWindow::BuildViews() {
     slipList_->setFont(HeiTi(10.5));
     slipList_->setStyleSheet(BackStyle("QListWidget", 0x0080FFFF, 0x000000FF));
     slipList_->setMinimumHeight(TwipsToPixelsY(kSlipListMinimum));
-    slipList_->viewport()->installEventFilter(this);
-    slipList_->installEventFilter(this);
     slipView_ = new QTextEdit(slipPanes_);
     slipView_->setObjectName(QStringLiteral("tzh"));
     slipView_->setReadOnly(true);
     // A slip's lines (its separators too) stay whole; a narrow pane scrolls sideways.
     slipView_->setLineWrapMode(QTextEdit::NoWrap);
     slipView_->setMinimumHeight(TwipsToPixelsY(kSlipViewMinimum));
-    slipView_->viewport()->installEventFilter(this);
-    slipView_->installEventFilter(this);
 
     // The statistics grid takes what the window gains or loses; the borders are the user's to
     // move.
@@ -446,7 +441,7 @@ void MainWindow::BuildParameterFrame() {
             [this](bool on) { ballFrame_->setVisible(on); });
     connect(tooltipsOff_, &QCheckBox::toggled, this, &MainWindow::OnTooltipSwitch);
     connect(soundOff_, &QCheckBox::toggled, this, [this](bool on) { cues_->SetMuted(on); });
-    connect(regroup, &QPushButton::clicked, this, [this] { history_->Regroup(); });
+    connect(regroup, &QPushButton::clicked, this, [this] { route_->Run(Command::Regroup); });
 }
 
 void MainWindow::FitOmissionWindow() {
@@ -474,7 +469,7 @@ void MainWindow::BuildBallFrame() {
         auto* button = ballFrame_->findChild<QPushButton*>(Q(entry.objectName));
         if (!button) continue;
         const Command command = entry.command;
-        connect(button, &QPushButton::clicked, this, [this, command] { Execute(command); });
+        connect(button, &QPushButton::clicked, this, [this, command] { route_->Run(command); });
     }
 }
 
@@ -511,7 +506,8 @@ void MainWindow::BuildMenus() {
                     action->setShortcut(QKeySequence(Q(line.shortcut)));
                     addAction(action);  // the key works wherever the focus is in the window
                 }
-                connect(action, &QAction::triggered, this, [this, command] { Execute(command); });
+                connect(action, &QAction::triggered, this,
+                        [this, command] { route_->Run(command); });
             }
         }
     };
@@ -560,7 +556,7 @@ void MainWindow::BuildToolbar() {
             untippedButton_->setToolTip({});
             untippedButton_->installEventFilter(this);
         }
-        connect(action, &QAction::triggered, this, [this, command] { Execute(command); });
+        connect(action, &QAction::triggered, this, [this, command] { route_->Run(command); });
     }
 }
 
@@ -568,7 +564,7 @@ void MainWindow::AddWindowShortcuts() {
     auto* about = new QAction(Q("关于本软件"), this);
     about->setObjectName(QStringLiteral("about"));
     about->setShortcut(QKeySequence::HelpContents);
-    connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(about, &QAction::triggered, this, [this] { route_->Run(Command::ShowAbout); });
     addAction(about);
     // F10 opens the first menu, as Alt does.
     auto* menus = new QAction(this);
@@ -671,79 +667,32 @@ void MainWindow::UpdateEmptyHint() {
     emptyHint_->show();
 }
 
+void MainWindow::RegisterCommands() {
+    route_->Register(Command::Exit, [this] { close(); });
+    route_->Register(Command::ShowAbout, [this] { ShowAbout(); });
+    route_->Register(Command::ShowParameters, [this] {
+        parameterFrame_->show();
+        parameterFrame_->raise();
+        KeepFramesInSight();
+    });
+    route_->Register(Command::OpenOutsideChart, [this] { OpenOutsideChart(); });
+    RegisterSelection();
+    jobs_->RegisterCommands(*route_);
+    history_->RegisterCommands(*route_);
+    statistics_->RegisterCommands(*route_);
+    results_->RegisterCommands(*route_);
+    ballPanelControl_->RegisterCommands(*route_);
+    verification_->RegisterCommands(*route_);
+    chart_->RegisterCommands(*route_);
+    slips_->RegisterCommands(*route_);
+    slipTools_->RegisterCommands(*route_);
+    wheel_->RegisterCommands(*route_);
+    backtest_->RegisterCommands(*route_);
+    upgrade_->RegisterCommands(*route_);
+}
+
 void MainWindow::Execute(Command command) {
-    switch (command) {
-        case Command::Exit:
-            close();
-            return;
-        case Command::ShowParameters:
-            parameterFrame_->show();
-            parameterFrame_->raise();
-            KeepFramesInSight();
-            return;
-        case Command::RunStatistics:
-            statistics_->RunStatistics();
-            return;
-        case Command::SelectAllRows:
-        case Command::InvertRows:
-        case Command::ClearUnselectedRows:
-            SelectRows(command);
-            return;
-        case Command::Verify:
-            verification_->Verify();
-            return;
-        case Command::PickAllBalls:
-            ballPanelControl_->PickAll();
-            return;
-        case Command::InvertBalls:
-            ballPanelControl_->Invert();
-            return;
-        case Command::AddBallRow:
-            ballPanelControl_->AddCustomRow();
-            return;
-        case Command::SortBalls:
-            ballPanelControl_->SwitchOrder();
-            return;
-        case Command::MakeSlips:
-            slips_->MakeSlips();
-            return;
-        case Command::SelectAllSlips:
-            slips_->TickAll();
-            return;
-        case Command::InvertSlips:
-            slips_->InvertTicks();
-            return;
-        case Command::ClearUnselectedSlips:
-            slips_->ClearUnticked();
-            return;
-        case Command::UpdateResults:
-            results_->UpdateResults();
-            return;
-        case Command::ImportDraws:
-            results_->ImportDraws();
-            return;
-        case Command::ExportDraws:
-            results_->ExportDraws();
-            return;
-        case Command::OptimiseSlips:
-            slipTools_->MergeTickedSlips();
-            return;
-        case Command::PrizeCheck:
-            slipTools_->CheckShownSlipForPrizes();
-            return;
-        case Command::VisitSite:
-            upgrade_->VisitSite();
-            return;
-        case Command::OnlineUpgrade:
-            upgrade_->OnlineUpgrade();
-            return;
-        case Command::MakeWheel:
-            wheel_->Open();
-            return;
-        case Command::RunBacktest:
-            backtest_->RunBacktest();
-            return;
-    }
+    route_->Run(command);
 }
 
 void MainWindow::PlayCue(const QString& name) {

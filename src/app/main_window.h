@@ -52,6 +52,7 @@ namespace hd::app {
 class Prompts;
 class SoundCues;
 class ChartController;
+class CommandRoute;
 class BallPanelController;
 class HistoryController;
 class JobPresenter;
@@ -92,7 +93,10 @@ class MainWindow : public QMainWindow {
     // False in a window that opened on a folder another window has.
     bool KeepsSettings() const { return keepsSettings_; }
 
+    // Runs the command as its menu line would.
     void Execute(Command command);
+    // The commands' one route; tests watch it.
+    CommandRoute& Route() { return *route_; }
     void PlayCue(const QString& name);
     SoundCues& Cues() { return *cues_; }
 
@@ -115,10 +119,6 @@ class MainWindow : public QMainWindow {
     // The saved view is still being read (a large one is read after the window shows).
     bool ViewLoading() const;
 
-  signals:
-    // A click on a row's legend: the trend chart of that row (grid row, 1 = first data row).
-    void trendChartRequested(int row);
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -138,6 +138,7 @@ class MainWindow : public QMainWindow {
     void ClearTooltips();
     void SetTabOrder();
     void AddWindowShortcuts();
+    void RegisterCommands();
     void ShowAbout();
 
     // Start steps.
@@ -159,12 +160,10 @@ class MainWindow : public QMainWindow {
     ViewState CollectViewHead() const;
 
     // Condition selection on the statistics grid.
+    void RegisterSelection();
     void SelectRows(Command command);
-    bool OnStatisticsMouse(QEvent* event);
-    void OnStatisticsClick(int row, int column);
     void OnStatisticsHeaderClick(int column);
     void ShowFormOfRow(int row);
-    void OpenTrendChart(int row);
     void LoadRowIntoBallPanel(int row);
 
     void ApplyLayout();
@@ -177,13 +176,10 @@ class MainWindow : public QMainWindow {
     int HistoryNarrowWidth() const;
     int HistoryWideWidth() const;
     void UpdateEmptyHint();
-    bool OnKeyboardContextMenu(QObject* watched);
-    bool OnStatisticsKey(QKeyEvent* key);
     void OpenOutsideChart();
     void OnTooltipSwitch(bool off);
     void OnOmissionWindowEdited();
-    bool OnHistoryMouse(QEvent* event);
-    bool OnStatisticsWheel(QEvent* event);
+    void OnHistoryHover(const QPoint& at);
     void UpdateCaption();
     void SetHistoryWide(bool wide);
     FramePosition SavedPosition(const QWidget* frame) const;
@@ -198,6 +194,7 @@ class MainWindow : public QMainWindow {
     std::string userName_;
     Workspace workspace_;  // the data folder and its draws; the history grid shows them
     std::unique_ptr<WindowPort> port_;
+    CommandRoute* route_ = nullptr;
     HistoryController* history_ = nullptr;
     StatisticsController* statistics_ = nullptr;
     ResultsController* results_ = nullptr;

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+#include "app/command_route.h"
 #include "app/history_controller.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
@@ -231,13 +232,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         LayoutStatusPanels();
         return false;
     }
-    if (type == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-        return OnKeyboardContextMenu(watched);
-    }
-    if (watched == historyView_->viewport()) return OnHistoryMouse(event);
-    if (watched == statsView_ && type == QEvent::KeyPress) {
-        return OnStatisticsKey(static_cast<QKeyEvent*>(event));
+    if (watched == historyView_->viewport() && type == QEvent::MouseMove) {
+        OnHistoryHover(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
     }
     if (watched == statsView_->viewport()) {
         if (type == QEvent::Resize) {
@@ -245,33 +242,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             UpdateEmptyHint();
         }
         if (type == QEvent::MouseMove) SetHistoryWide(false);
-        if (type == QEvent::Wheel) return OnStatisticsWheel(event);
-        return OnStatisticsMouse(event);
-    }
-    if (watched == statsView_->horizontalHeader()->viewport() &&
-        type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        rightMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        return true;
-    }
-    // Releasing any button over the form list shows the selected form, once the list has
-    // taken the release itself.
-    if (watched == formList_->viewport() && type == QEvent::MouseButtonRelease) {
-        QMetaObject::invokeMethod(statistics_, &StatisticsController::ShowFormDetail,
-                                  Qt::QueuedConnection);
-        return false;
-    }
-    if ((watched == slipList_->viewport() || watched == slipView_->viewport()) &&
-        type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        rightMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        return true;
-    }
-    if (watched == slipList_->viewport() && type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        // Once the list has taken the release itself (its tick and current item).
-        QMetaObject::invokeMethod(
-            this, [this] { slips_->OnListClicked(slipList_->currentRow()); }, Qt::QueuedConnection);
         return false;
     }
     if (watched == untippedButton_ && type == QEvent::ToolTip) return true;
@@ -282,95 +252,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool MainWindow::OnKeyboardContextMenu(QObject* watched) {
-    // The menu key does what the right button does, at the current cell.
-    const auto cellPoint = [](QAbstractItemView* view) {
-        const QModelIndex current = view->currentIndex();
-        const QRect cell = current.isValid() ? view->visualRect(current) : QRect();
-        const QPoint at = cell.isValid() && view->viewport()->rect().intersects(cell)
-                              ? cell.center()
-                              : view->viewport()->rect().center();
-        return view->viewport()->mapToGlobal(at);
-    };
-    if (watched == historyView_) {
-        const QModelIndex current = historyView_->currentIndex();
-        if (current.isValid() && current.column() == ui::HistoryModel::NumbersColumn) {
-            EnterDrawByHand();
-        } else {
-            OpenOutsideChart();
-        }
-        return true;
-    }
-    if (watched == statsView_) {
-        rightMenu_->popup(cellPoint(statsView_));
-        return true;
-    }
-    if (watched == slipList_ || watched == slipView_) {
-        auto* widget = static_cast<QWidget*>(watched);
-        rightMenu_->popup(widget->mapToGlobal(widget->rect().center()));
-        return true;
-    }
-    return false;
-}
-
-bool MainWindow::OnStatisticsKey(QKeyEvent* key) {
-    const QModelIndex current = statsView_->currentIndex();
-    if (!current.isValid() || key->modifiers() != Qt::NoModifier) return false;
-    switch (key->key()) {
-        case Qt::Key_Space:
-            // The tick of the current row, as a click on its first cell.
-            statsModel_->ToggleTick(current.row() + 1);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // A click on the current cell.
-            OnStatisticsClick(current.row() + 1, current.column());
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool MainWindow::OnHistoryMouse(QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (historyView_->columnAt(at.x()) != ui::HistoryModel::PeriodColumn) return false;
-        const int row = historyView_->rowAt(at.y());
-        if (row < 0) return false;
-        // Rows count with the header as the classic grid did: the last 19 draws widen the grid.
-        const int rowsWithHeader = historyModel_->rowCount() + 1;
-        SetHistoryWide(row + 1 > rowsWithHeader - 20);
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::RightButton) return false;
-        if (historyView_->columnAt(mouse->position().toPoint().x()) ==
-            ui::HistoryModel::NumbersColumn) {
-            EnterDrawByHand();
-        } else {
-            OpenOutsideChart();
-        }
-        return true;
-    }
-    return false;
-}
-
-bool MainWindow::OnStatisticsWheel(QEvent* event) {
-    auto* wheel = static_cast<QWheelEvent*>(event);
-    // One plain notch pages. With a key or button held the wheel does nothing here (the
-    // toolkit would page or zoom on its own); other deltas scroll as usual.
-    if (wheel->modifiers() != Qt::NoModifier || wheel->buttons() != Qt::NoButton) return true;
-    if (wheel->angleDelta().x() != 0) return false;
-    const int delta = wheel->angleDelta().y();
-    if (delta != 120 && delta != -120) return false;
-    statsView_->verticalScrollBar()->triggerAction(delta < 0 ? QAbstractSlider::SliderPageStepAdd
-                                                             : QAbstractSlider::SliderPageStepSub);
-    return true;
+void MainWindow::OnHistoryHover(const QPoint& at) {
+    if (historyView_->columnAt(at.x()) != ui::HistoryModel::PeriodColumn) return;
+    const int row = historyView_->rowAt(at.y());
+    if (row < 0) return;
+    // Rows count with the header as the classic grid did: the last 19 draws widen the grid.
+    const int rowsWithHeader = historyModel_->rowCount() + 1;
+    SetHistoryWide(row + 1 > rowsWithHeader - 20);
 }
 
 void MainWindow::EnterDrawByHand() {
-    history_->EnterDrawByHand();
+    route_->Run(Command::EnterDrawByHand);
 }
 
 void MainWindow::OpenOutsideChart() {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include "app/command_route.h"
 #include "app/main_window.h"
 #include "app/view_panels.h"
 #include "tickets/condition_selection.h"
@@ -43,48 +44,25 @@ void MainWindow::SelectRows(Command command) {
     PlayCue(QStringLiteral("2"));
 }
 
-bool MainWindow::OnStatisticsMouse(QEvent* event) {
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    if (!press && event->type() != QEvent::MouseButtonRelease) return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint at = mouse->position().toPoint();
-    const int row = statsView_->rowAt(at.y()) + 1;  // 0: below the last row
-    if (press) {
-        if (row < 1) return false;
-        const bool withModifier =
-            (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
-        statsModel_->Press(row, withModifier);
+void MainWindow::RegisterSelection() {
+    for (const Command command :
+         {Command::SelectAllRows, Command::InvertRows, Command::ClearUnselectedRows}) {
+        route_->Register(command, [this, command] { SelectRows(command); });
+    }
+    route_->Register(Command::PressRow, [this](const CommandTarget& target) {
+        statsModel_->Press(target.row, target.extend);
         // A range asked for sounds even when the anchor lies below and nothing was ticked.
-        if (withModifier) PlayCue(QStringLiteral("ok"));
-        return false;
-    }
-    if (mouse->button() == Qt::RightButton) {
-        rightMenu_->popup(mouse->globalPosition().toPoint());
-        return true;
-    }
-    if (mouse->button() == Qt::LeftButton && row >= 1) {
-        OnStatisticsClick(row, statsView_->columnAt(at.x()));
-    }
-    return false;
-}
-
-void MainWindow::OnStatisticsClick(int row, int column) {
-    switch (column) {
-        case Model::TickColumn:
-            statsModel_->ToggleTick(row);
-            break;
-        case Model::FormColumn:
-            ShowFormOfRow(row);
-            break;
-        case Model::ItemColumn:
-            LoadRowIntoBallPanel(row);
-            break;
-        case Model::LegendColumn:
-            OpenTrendChart(row);
-            break;
-        default:
-            break;
-    }
+        if (target.extend) PlayCue(QStringLiteral("ok"));
+    });
+    route_->Register(Command::ToggleRowTick,
+                     [this](const CommandTarget& target) { statsModel_->ToggleTick(target.row); });
+    route_->Register(Command::ShowFormOfRow,
+                     [this](const CommandTarget& target) { ShowFormOfRow(target.row); });
+    route_->Register(Command::LoadRowIntoBallPanel,
+                     [this](const CommandTarget& target) { LoadRowIntoBallPanel(target.row); });
+    route_->Register(Command::SortRows, [this](const CommandTarget& target) {
+        OnStatisticsHeaderClick(target.column);
+    });
 }
 
 void MainWindow::OnStatisticsHeaderClick(int column) {
@@ -108,12 +86,6 @@ void MainWindow::ShowFormOfRow(int row) {
         }
     }
     PlayCue(QStringLiteral("ok"));
-}
-
-void MainWindow::OpenTrendChart(int row) {
-    // The chart frame draws the row's legend; the row stays highlighted as the chart's row.
-    statsModel_->SetHighlightedRow(row);
-    emit trendChartRequested(row);
 }
 
 void MainWindow::LoadRowIntoBallPanel(int row) {

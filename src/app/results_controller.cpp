@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "app/prompts.h"
 #include "ui/look.h"
@@ -68,6 +69,12 @@ ResultsController::ResultsController(Workspace& workspace, UserPort& port, JobPr
           return ShowImportPreview(window, text, count);
       }) {
     setObjectName(QStringLiteral("results"));
+}
+
+void ResultsController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::UpdateResults, [this] { UpdateResults(); });
+    route.Register(Command::ImportDraws, [this] { ImportDraws(); });
+    route.Register(Command::ExportDraws, [this] { ExportDraws(); });
 }
 
 void ResultsController::ShowBytes(std::size_t done, std::size_t total) {

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 
 class ResultsController : public QObject {
@@ -33,6 +34,9 @@ class ResultsController : public QObject {
     // `added` runs after draws joined the history (the grid and the caption follow it).
     ResultsController(Workspace& workspace, UserPort& port, JobPresenter& jobs, Views views,
                       std::function<void(std::size_t added)> added, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void UpdateResults();
     void ImportDraws();

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <memory>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "ui/look.h"
 #include "workspace/slips.h"
@@ -58,6 +59,15 @@ SlipController::SlipController(Workspace& workspace, UserPort& port, JobPresente
       views_(views),
       sources_(std::move(sources)) {
     connect(views_.list, &QListWidget::itemChanged, this, &SlipController::OnItemChanged);
+}
+
+void SlipController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::MakeSlips, [this] { MakeSlips(); });
+    route.Register(Command::SelectAllSlips, [this] { TickAll(); });
+    route.Register(Command::InvertSlips, [this] { InvertTicks(); });
+    route.Register(Command::ClearUnselectedSlips, [this] { ClearUnticked(); });
+    route.Register(Command::ShowSlip,
+                   [this](const CommandTarget& target) { OnListClicked(target.row); });
 }
 
 void SlipController::ShowList() {

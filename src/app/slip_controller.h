@@ -21,6 +21,7 @@ class QTextEdit;
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 
 struct SlipViews {
@@ -41,6 +42,9 @@ class SlipController : public QObject {
   public:
     SlipController(Workspace& workspace, UserPort& port, JobPresenter& jobs, SlipViews views,
                    SlipSources sources, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // 根据选定条件制作完全投单 / 生成投单.
     void MakeSlips();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "app/slip_controller.h"
 #include "workspace/slip_tools.h"
@@ -11,6 +12,11 @@ namespace hd::app {
 SlipToolsController::SlipToolsController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                                          SlipController& slips, QObject* parent)
     : QObject(parent), workspace_(workspace), port_(port), jobs_(jobs), slips_(slips) {}
+
+void SlipToolsController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::OptimiseSlips, [this] { MergeTickedSlips(); });
+    route.Register(Command::PrizeCheck, [this] { CheckShownSlipForPrizes(); });
+}
 
 void SlipToolsController::MergeTickedSlips() {
     if (jobs_.Blocking()) return;

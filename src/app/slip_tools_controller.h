@@ -9,6 +9,7 @@
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 class SlipController;
 
@@ -17,6 +18,9 @@ class SlipToolsController : public QObject {
   public:
     SlipToolsController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                         SlipController& slips, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // 投单优选: the ticked slips merged with the range the user types.
     void MergeTickedSlips();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "app/view_panels.h"
 #include "stats/detail_view.h"
@@ -19,6 +20,11 @@ using Clock = std::chrono::system_clock;
 StatisticsController::StatisticsController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                                            StatisticsViews views, QObject* parent)
     : QObject(parent), workspace_(workspace), port_(port), jobs_(jobs), views_(views) {}
+
+void StatisticsController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::RunStatistics, [this] { RunStatistics(); });
+    route.Register(Command::ShowFormDetail, [this] { ShowFormDetail(); });
+}
 
 void StatisticsController::StartJob(ui::BackgroundJob::Work work) {
     // A job that does not finish leaves the panels telling of the rows still shown.

@@ -20,6 +20,7 @@ class StatisticsModel;
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 class ViewPanels;
 
@@ -36,6 +37,9 @@ class StatisticsController : public QObject {
   public:
     StatisticsController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                          StatisticsViews views, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void RunStatistics();
     // The detail view of the form list's current item.

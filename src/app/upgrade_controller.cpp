@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "workspace/upgrade_commands.h"
 
@@ -30,6 +31,11 @@ UpgradeController::UpgradeController(UpgradeSetup setup, UserPort& port, JobPres
       port_(port),
       jobs_(jobs),
       closeWindow_(std::move(closeWindow)) {}
+
+void UpgradeController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::VisitSite, [this] { VisitSite(); });
+    route.Register(Command::OnlineUpgrade, [this] { OnlineUpgrade(); });
+}
 
 void UpgradeController::VisitSite() {
     if (const auto site = SiteAddress(setup_.dataFolder, port_)) hd::VisitSite(*site, port_);

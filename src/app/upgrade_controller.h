@@ -15,6 +15,7 @@
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 
 struct UpgradeSetup {
@@ -34,6 +35,9 @@ class UpgradeController : public QObject {
   public:
     UpgradeController(UpgradeSetup setup, UserPort& port, JobPresenter& jobs,
                       std::function<void()> closeWindow, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void VisitSite();
     void OnlineUpgrade();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "ui/statistics_model.h"
 #include "workspace/verify_command.h"
@@ -12,6 +13,10 @@ VerificationController::VerificationController(Workspace& workspace, UserPort& p
                                                JobPresenter& jobs, ui::StatisticsModel& model,
                                                QObject* parent)
     : QObject(parent), workspace_(workspace), port_(port), jobs_(jobs), model_(model) {}
+
+void VerificationController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::Verify, [this] { Verify(); });
+}
 
 void VerificationController::Verify() {
     if (jobs_.Blocking()) return;

@@ -13,6 +13,7 @@ class StatisticsModel;
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 
 class VerificationController : public QObject {
@@ -20,6 +21,9 @@ class VerificationController : public QObject {
   public:
     VerificationController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                            ui::StatisticsModel& model, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void Verify();
 

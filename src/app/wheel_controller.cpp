@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "app/slip_controller.h"
 #include "ui/wheel_dialog.h"
@@ -19,6 +20,10 @@ WheelController::WheelController(Workspace& workspace, UserPort& port, JobPresen
       slips_(slips),
       panelPick_(std::move(panelPick)),
       window_(window) {}
+
+void WheelController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::MakeWheel, [this] { Open(); });
+}
 
 void WheelController::Open() {
     if (jobs_.Blocking()) return;

@@ -14,6 +14,7 @@
 
 namespace hd::app {
 
+class CommandRoute;
 class JobPresenter;
 class SlipController;
 
@@ -23,6 +24,9 @@ class WheelController : public QObject {
     // `panelPick` gives the ball panel's selected numbers.
     WheelController(Workspace& workspace, UserPort& port, JobPresenter& jobs, SlipController& slips,
                     std::function<OwnPick()> panelPick, QWidget* window);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // Shows the dialog with the ball panel's selected numbers.
     void Open();
