@@ -2,12 +2,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <memory>
 
-#include "app/statistics_controller.h"
+#include "app/command_route.h"
+#include "app/job_presenter.h"
 #include "store/ini.h"
-#include "ui/background_job.h"
 #include "ui/backtest_view.h"
 #include "ui/look.h"
 #include "workspace/backtest.h"
@@ -17,43 +16,33 @@ namespace hd::app {
 using ui::Q;
 using Clock = std::chrono::system_clock;
 
-BacktestController::BacktestController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
+BacktestController::BacktestController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                                        BacktestViews views, QObject* parent)
-    : QObject(parent), workspace_(workspace), port_(port), job_(job), views_(views) {}
+    : QObject(parent), workspace_(workspace), port_(port), jobs_(jobs), views_(views) {}
 
-void BacktestController::ShowProgress(std::size_t done, std::size_t total) {
-    if (done == 0 || total == 0) return;  // the forms are still being built: the bar moves
-    views_.progress->setRange(0, static_cast<int>(total));
-    views_.progress->setValue(static_cast<int>(std::min(done, total)));
+void BacktestController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::RunBacktest, [this] { RunBacktest(); });
 }
 
 void BacktestController::RunBacktest() {
-    if (job_.Blocking()) return;
+    if (jobs_.Blocking()) return;
     const auto request = PrepareBacktest(workspace_, port_,
                                          views_.omissionWindow->text().toStdString(), std::nullopt);
     if (!request) return;
     const auto start = Clock::now();
-    views_.progress->setRange(0, 0);
-    job_.Start(
-        [this, request = *request, start](const ui::BackgroundJob::Progress& progress,
-                                          const JobControl& control) {
-            auto outcome =
-                std::make_shared<BacktestOutcome>(ExecuteBacktest(request, progress, &control));
-            return [this, outcome, start] { Finish(std::move(*outcome), start); };
-        },
-        {[this](std::size_t done, std::size_t total) { ShowProgress(done, total); },
-         [this](const std::string& reason) {
-             CompleteProgress(views_.progress);
-             TellJobFailure(port_, reason);
-         },
-         [this] {
-             ResetProgress(views_.progress);
-             views_.elapsed->setText(Q("■操作已取消"));
-         }});
+    // The bar moves without figures while the forms are being built.
+    jobs_.Start({.work = [this, request = *request, start](
+                             const ui::BackgroundJob::Progress& progress,
+                             const JobControl& control) -> ui::BackgroundJob::Finish {
+                     auto outcome = std::make_shared<BacktestOutcome>(
+                         ExecuteBacktest(request, progress, &control));
+                     return [this, outcome, start] { Finish(std::move(*outcome), start); };
+                 },
+                 .figures = JobPresenter::Figures::Counting,
+                 .afterStop = JobPresenter::AfterStop::ResetAndSay});
 }
 
 void BacktestController::Finish(BacktestOutcome outcome, Clock::time_point start) {
-    CompleteProgress(views_.progress);
     const auto problems = outcome.Problems();
     const QString saved =
         outcome.saved ? Q("回测报告已保存：") + Q(workspace_.File(kBacktestReportFile).string())

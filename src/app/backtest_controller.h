@@ -12,19 +12,19 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QWidget;
 
 namespace hd::ui {
-class BackgroundJob;
 class BacktestView;
 }  // namespace hd::ui
 
 namespace hd::app {
 
+class CommandRoute;
+class JobPresenter;
+
 struct BacktestViews {
     QWidget* window = nullptr;            // the report's window belongs to it
-    QProgressBar* progress = nullptr;     // jdt
     QLabel* elapsed = nullptr;            // status panel 1
     QLineEdit* omissionWindow = nullptr;  // Text3
 };
@@ -32,18 +32,20 @@ struct BacktestViews {
 class BacktestController : public QObject {
     Q_OBJECT
   public:
-    BacktestController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
+    BacktestController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                        BacktestViews views, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void RunBacktest();
 
   private:
-    void ShowProgress(std::size_t done, std::size_t total);
     void Finish(BacktestOutcome outcome, std::chrono::system_clock::time_point start);
 
     Workspace& workspace_;
     UserPort& port_;
-    ui::BackgroundJob& job_;
+    JobPresenter& jobs_;
     BacktestViews views_;
     QPointer<ui::BacktestView> view_;
 };

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include "app/command_route.h"
 #include "app/view_panels.h"
 #include "ui/ball_panel.h"
 #include "ui/statistics_model.h"
@@ -11,9 +12,15 @@ namespace hd::app {
 
 BallPanelController::BallPanelController(Workspace& workspace, UserPort& port, BallPanelViews views,
                                          QObject* parent)
-    : QObject(parent), workspace_(workspace), port_(port), views_(views) {
-    connect(views_.panel, &ui::BallPanel::numberClicked, this,
-            &BallPanelController::OnNumberClicked);
+    : QObject(parent), workspace_(workspace), port_(port), views_(views) {}
+
+void BallPanelController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::PickAllBalls, [this] { PickAll(); });
+    route.Register(Command::InvertBalls, [this] { Invert(); });
+    route.Register(Command::AddBallRow, [this] { AddCustomRow(); });
+    route.Register(Command::SortBalls, [this] { SwitchOrder(); });
+    route.Register(Command::ClickBall,
+                   [this](const CommandTarget& target) { OnNumberClicked(target.row); });
 }
 
 void BallPanelController::OnNumberClicked(int position) {

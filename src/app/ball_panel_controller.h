@@ -16,6 +16,7 @@ class StatisticsModel;
 
 namespace hd::app {
 
+class CommandRoute;
 class ViewPanels;
 
 struct BallPanelViews {
@@ -30,6 +31,9 @@ class BallPanelController : public QObject {
   public:
     BallPanelController(Workspace& workspace, UserPort& port, BallPanelViews views,
                         QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void OnNumberClicked(int position);
     void PickAll();       // 全

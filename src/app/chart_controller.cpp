@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "app/command_route.h"
 #include "ui/drag_frame.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
@@ -116,19 +117,34 @@ void ChartController::BuildContents() {
                                          kButtonWidth, kButtonHeight));
     later_->setToolTip(Q("向左移动，看更近的遗漏"));
     for (QPushButton* button : {earlier_, later_}) button->setFocusPolicy(Qt::NoFocus);
-    connect(earlier_, &QPushButton::clicked, this, [this] { Page(Paging::Earlier); });
-    connect(later_, &QPushButton::clicked, this, [this] { Page(Paging::Later); });
 }
 
 void ChartController::BuildMenu() {
     menu_ = new QMenu(views_.area);
     menu_->setObjectName(QStringLiteral("chartMenu"));
-    QAction* close = menu_->addAction(Q("关闭"));
-    close->setObjectName(QStringLiteral("chartClose"));
-    connect(close, &QAction::triggered, this, &ChartController::Close);
-    QAction* save = menu_->addAction(Q("保存走势图…"));
-    save->setObjectName(QStringLiteral("chartSave"));
-    connect(save, &QAction::triggered, this, &ChartController::SaveAs);
+    menu_->addAction(Q("关闭"))->setObjectName(QStringLiteral("chartClose"));
+    menu_->addAction(Q("保存走势图…"))->setObjectName(QStringLiteral("chartSave"));
+}
+
+void ChartController::RegisterCommands(CommandRoute& route) {
+    // The chart's row stays highlighted in the grid as the chart's row.
+    route.Register(Command::OpenTrendChart, [this](const CommandTarget& target) {
+        views_.rows->SetHighlightedRow(target.row);
+        Open(target.row);
+    });
+    route.Register(Command::PageChartEarlier, [this] { Page(Paging::Earlier); });
+    route.Register(Command::PageChartLater, [this] { Page(Paging::Later); });
+    route.Register(Command::CloseChart, [this] { Close(); });
+    route.Register(Command::SaveChart, [this] { SaveAs(); });
+    const auto give = [&route](Command command) {
+        return [&route, command] { route.Run(command); };
+    };
+    connect(earlier_, &QPushButton::clicked, this, give(Command::PageChartEarlier));
+    connect(later_, &QPushButton::clicked, this, give(Command::PageChartLater));
+    connect(menu_->findChild<QAction*>(QStringLiteral("chartClose")), &QAction::triggered, this,
+            give(Command::CloseChart));
+    connect(menu_->findChild<QAction*>(QStringLiteral("chartSave")), &QAction::triggered, this,
+            give(Command::SaveChart));
 }
 
 void ChartController::Open(int row) {

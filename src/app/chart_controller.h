@@ -30,6 +30,8 @@ class TrendChartView;
 
 namespace hd::app {
 
+class CommandRoute;
+
 struct ChartViews {
     QWidget* frame = nullptr;       // frameZST
     ui::DragFrame* area = nullptr;  // Frame4, which the frame is dragged by
@@ -44,6 +46,8 @@ class ChartController : public QObject {
   public:
     ChartController(UserPort& port, ChartViews views, QObject* parent = nullptr);
 
+    // Takes its commands on the route; its buttons and menu give them.
+    void RegisterCommands(CommandRoute& route);
     // Draws the chart of grid row `row` (1 = the first data row) and colours the row.
     void Open(int row);
     // Hides the chart; its row gets its normal colours back.

@@ -1,5 +1,6 @@
-// The window's commands and the tables that put them on the menu bar, the toolbar and the
-// right-click menu. One dispatch serves all three.
+// The window's commands and the tables that put them on the menu bar, the toolbar, the
+// right-click menu and the ball panel. Every command, from these or from a key or a click in a
+// grid, reaches its controller through the one route (app/command_route.h).
 #pragma once
 
 #include <optional>
@@ -33,7 +34,30 @@ enum class Command {
     InvertBalls,
     AddBallRow,
     SortBalls,
+    // The window's own keys and buttons.
+    CancelJob,  // the Cancel button beside the progress bar, or Esc
+    ShowAbout,  // F1
+    Regroup,    // 随机分组 in the parameter frame
+    // Clicks and keys on the grids, the lists and the ball panel; the target says where.
+    EnterDrawByHand,       // the history grid's numbers: right button or menu key
+    OpenOutsideChart,      // the history grid elsewhere: right button or menu key
+    PressRow,              // a press on a statistics row: a range's anchor, or the range
+    ToggleRowTick,         // a row's tick column, or Space on the row
+    ShowFormOfRow,         // a row's form column
+    LoadRowIntoBallPanel,  // a row's item column
+    OpenTrendChart,        // a row's legend column
+    SortRows,              // a column's header
+    ShowFormDetail,        // the form list's entry the user stopped on
+    ShowSlip,              // a left click on the slip list
+    ClickBall,             // a ball on the ball panel
+    // The trend chart's paging buttons and its menu.
+    PageChartEarlier,
+    PageChartLater,
+    CloseChart,
+    SaveChart,
 };
+// The commands are numbered from 0 without gaps; the last one above ends the count.
+inline constexpr int kCommandCount = static_cast<int>(Command::SaveChart) + 1;
 
 // One menu line: a caption "-" is a separator; a sub-menu lists its own lines. The mnemonic is
 // the letter that picks the line with the keyboard (shown as "(X)" after the caption); the

@@ -5,13 +5,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/command_route.h"
+#include "app/job_presenter.h"
 #include "app/prompts.h"
-#include "app/statistics_controller.h"
-#include "ui/background_job.h"
 #include "ui/look.h"
 
 namespace hd::app {
@@ -55,13 +54,13 @@ bool ShowImportPreview(QWidget* parent, const std::string& text, std::size_t new
 
 }  // namespace
 
-ResultsController::ResultsController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
+ResultsController::ResultsController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                                      Views views, std::function<void(std::size_t)> added,
                                      QObject* parent)
     : QObject(parent),
       workspace_(workspace),
       port_(port),
-      job_(job),
+      jobs_(jobs),
       views_(views),
       added_(std::move(added)),
       chooseFile_(
@@ -72,54 +71,51 @@ ResultsController::ResultsController(Workspace& workspace, UserPort& port, ui::B
     setObjectName(QStringLiteral("results"));
 }
 
+void ResultsController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::UpdateResults, [this] { UpdateResults(); });
+    route.Register(Command::ImportDraws, [this] { ImportDraws(); });
+    route.Register(Command::ExportDraws, [this] { ExportDraws(); });
+}
+
 void ResultsController::ShowBytes(std::size_t done, std::size_t total) {
-    // Pages without a length keep the bar moving; the panel shows the bytes either way.
-    if (total == 0) {
-        views_.progress->setRange(0, 0);
-    } else {
-        views_.progress->setRange(0, 1000);
-        views_.progress->setValue(static_cast<int>(std::min(done, total) * 1000 / total));
-    }
+    // Beside the bar, which moves while a page has no length.
     views_.status->setText(Q("正在下载开奖数据：已收到 " + std::to_string(done / 1024) + " KB" +
                              (total > 0 ? "，共 " + std::to_string(total / 1024) + " KB" : "")));
 }
 
 void ResultsController::UpdateResults() {
-    if (job_.Blocking()) return;
+    if (jobs_.Blocking()) return;
     const auto request = PrepareUpdate(workspace_, port_);
     if (!request) return;
-    views_.progress->setRange(0, 0);
     views_.status->setText(Q("正在连接开奖数据网站…"));
-    job_.Start(
-        [this, request = *request](const ui::BackgroundJob::Progress& progress,
-                                   const JobControl& control) {
-            ResultsUpdateProgress bytes;
-            bytes.page = [&progress](int, std::uint64_t done, std::uint64_t total) {
-                progress(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
-            };
-            auto outcome =
-                std::make_shared<ResultsUpdateOutcome>(ExecuteUpdate(request, bytes, &control));
-            return [this, outcome] { FinishUpdate(*outcome); };
-        },
-        {[this](std::size_t done, std::size_t total) { ShowBytes(done, total); },
-         [this](const std::string& reason) {
-             FinishUpdate({});
-             TellJobFailure(port_, reason);
+    jobs_.Start(
+        {.work = [this, request = *request](
+                     const ui::BackgroundJob::Progress& progress,
+                     const JobControl& control) -> ui::BackgroundJob::Finish {
+             ResultsUpdateProgress bytes;
+             bytes.page = [&progress](int, std::uint64_t done, std::uint64_t total) {
+                 progress(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
+             };
+             auto outcome =
+                 std::make_shared<ResultsUpdateOutcome>(ExecuteUpdate(request, bytes, &control));
+             return [this, outcome] { FinishUpdate(*outcome); };
          },
-         // A cancel between two years still leaves the years stored before it on disk: the
-         // history is read again so that the grid shows them.
-         [this] {
-             const std::size_t before = workspace_.history.size();
-             ReloadHistory(workspace_);
-             ResetProgress(views_.progress);
-             views_.status->setText(Q("■操作已取消"));
-             if (workspace_.history.size() != before) added_(workspace_.history.size() - before);
-         }});
+         .figures = JobPresenter::Figures::Bytes,
+         .afterStop = JobPresenter::AfterStop::ResetAndSay,
+         .progress = [this](std::size_t done, std::size_t total) { ShowBytes(done, total); },
+         .failed = [this] { FinishUpdate({}); },
+         .stopped = [this] { ShowUpdateStopped(); }});
+}
+
+void ResultsController::ShowUpdateStopped() {
+    // A cancel between two years still leaves the years stored before it on disk: the history
+    // is read again so that the grid shows them.
+    const std::size_t before = workspace_.history.size();
+    ReloadHistory(workspace_);
+    if (workspace_.history.size() != before) added_(workspace_.history.size() - before);
 }
 
 void ResultsController::FinishUpdate(const ResultsUpdateOutcome& outcome) {
-    views_.progress->setRange(0, 1);
-    views_.progress->setValue(1);
     views_.status->setText(Q(outcome.added.empty()
                                  ? std::string("没有新的开奖数据")
                                  : "新增开奖数据 " + std::to_string(outcome.added.size()) + " 期"));
@@ -128,7 +124,7 @@ void ResultsController::FinishUpdate(const ResultsUpdateOutcome& outcome) {
 }
 
 void ResultsController::ImportDraws() {
-    if (job_.Blocking()) return;
+    if (jobs_.Blocking()) return;
     const auto file = chooseFile_(false);
     if (!file) return;
     const auto preview = PreviewImport(workspace_, port_, *file);
@@ -141,7 +137,7 @@ void ResultsController::ImportDraws() {
 }
 
 void ResultsController::ExportDraws() {
-    if (job_.Blocking()) return;
+    if (jobs_.Blocking()) return;
     const auto file = chooseFile_(true);
     if (!file) return;
     hd::ExportDraws(workspace_, port_, *file);

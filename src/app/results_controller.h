@@ -12,14 +12,12 @@
 #include "workspace/results_commands.h"
 
 class QLabel;
-class QProgressBar;
 class QWidget;
 
-namespace hd::ui {
-class BackgroundJob;
-}
-
 namespace hd::app {
+
+class CommandRoute;
+class JobPresenter;
 
 class ResultsController : public QObject {
     Q_OBJECT
@@ -30,13 +28,15 @@ class ResultsController : public QObject {
     using ConfirmImport = std::function<bool(const std::string& previewText, std::size_t newDraws)>;
     struct Views {
         QWidget* window = nullptr;  // parent of the dialogs
-        QProgressBar* progress = nullptr;
         QLabel* status = nullptr;
     };
 
     // `added` runs after draws joined the history (the grid and the caption follow it).
-    ResultsController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job, Views views,
+    ResultsController(Workspace& workspace, UserPort& port, JobPresenter& jobs, Views views,
                       std::function<void(std::size_t added)> added, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void UpdateResults();
     void ImportDraws();
@@ -48,11 +48,12 @@ class ResultsController : public QObject {
 
   private:
     void ShowBytes(std::size_t done, std::size_t total);
+    void ShowUpdateStopped();
     void FinishUpdate(const ResultsUpdateOutcome& outcome);
 
     Workspace& workspace_;
     UserPort& port_;
-    ui::BackgroundJob& job_;
+    JobPresenter& jobs_;
     Views views_;
     std::function<void(std::size_t)> added_;
     ChooseFile chooseFile_;

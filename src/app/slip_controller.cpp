@@ -2,13 +2,12 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <memory>
 
-#include "app/statistics_controller.h"
-#include "ui/background_job.h"
+#include "app/command_route.h"
+#include "app/job_presenter.h"
 #include "ui/look.h"
 #include "workspace/slips.h"
 
@@ -51,15 +50,24 @@ void ShowSlipView(QTextEdit& edit, const SlipView& slip) {
 
 }  // namespace
 
-SlipController::SlipController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
+SlipController::SlipController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
                                SlipViews views, SlipSources sources, QObject* parent)
     : QObject(parent),
       workspace_(workspace),
       port_(port),
-      job_(job),
+      jobs_(jobs),
       views_(views),
       sources_(std::move(sources)) {
     connect(views_.list, &QListWidget::itemChanged, this, &SlipController::OnItemChanged);
+}
+
+void SlipController::RegisterCommands(CommandRoute& route) {
+    route.Register(Command::MakeSlips, [this] { MakeSlips(); });
+    route.Register(Command::SelectAllSlips, [this] { TickAll(); });
+    route.Register(Command::InvertSlips, [this] { InvertTicks(); });
+    route.Register(Command::ClearUnselectedSlips, [this] { ClearUnticked(); });
+    route.Register(Command::ShowSlip,
+                   [this](const CommandTarget& target) { OnListClicked(target.row); });
 }
 
 void SlipController::ShowList() {
@@ -128,42 +136,30 @@ void SlipController::ClearUnticked() {
     ShowHint();
 }
 
-void SlipController::ShowProgress(std::size_t done, std::size_t total) {
-    if (total == 0) return;
-    views_.progress->setRange(0, static_cast<int>(total));
-    views_.progress->setValue(static_cast<int>(std::min(done, total)));
-}
-
-void SlipController::ReportFailure(const std::string& reason) {
-    CompleteProgress(views_.progress);
-    TellJobFailure(port_, reason);
-}
-
 void SlipController::MakeSlips() {
-    if (job_.Blocking()) return;
+    if (jobs_.Blocking()) return;
     const auto request =
         PrepareSlips(workspace_, port_, sources_.rows(),
                      sources_.ownPick ? sources_.ownPick() : std::optional<OwnPick>());
     if (!request) return;
-    views_.progress->setRange(0, static_cast<int>(std::max<std::size_t>(request->rowCount, 1)));
-    views_.progress->setValue(0);
 
     // The worker writes the files from the request's own copies; the list and the messages
-    // follow on this thread.
-    job_.Start(
-        [this, request = *request](const ui::BackgroundJob::Progress& progress,
-                                   const JobControl& control) {
-            auto outcome = std::make_shared<SlipOutcome>(ExecuteSlips(request, progress, &control));
-            return [this, request, outcome] {
-                CompleteProgress(views_.progress);
-                const std::string status = FinishSlips(workspace_, request, *outcome, port_);
-                views_.elapsed->setText(Q(status));
-                ShowList();
-            };
-        },
-        {[this](std::size_t done, std::size_t total) { ShowProgress(done, total); },
-         [this](const std::string& reason) { ReportFailure(reason); },
-         [this] { CompleteProgress(views_.progress); }});
+    // follow on this thread. A stop keeps the slips written before it.
+    jobs_.Start({.work = [this, request = *request](
+                             const ui::BackgroundJob::Progress& progress,
+                             const JobControl& control) -> ui::BackgroundJob::Finish {
+                     auto outcome =
+                         std::make_shared<SlipOutcome>(ExecuteSlips(request, progress, &control));
+                     return [this, request, outcome] {
+                         const std::string status =
+                             FinishSlips(workspace_, request, *outcome, port_);
+                         views_.elapsed->setText(Q(status));
+                         ShowList();
+                     };
+                 },
+                 .figures = JobPresenter::Figures::Steps,
+                 .steps = request->rowCount,
+                 .afterStop = JobPresenter::AfterStop::Complete});
 }
 
 }  // namespace hd::app

@@ -17,20 +17,17 @@
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
 class QTextEdit;
 
-namespace hd::ui {
-class BackgroundJob;
-}
-
 namespace hd::app {
+
+class CommandRoute;
+class JobPresenter;
 
 struct SlipViews {
     QListWidget* list = nullptr;  // Listtzd
     QTextEdit* view = nullptr;    // tzh
-    QProgressBar* progress = nullptr;
-    QLabel* elapsed = nullptr;  // status panel 1
+    QLabel* elapsed = nullptr;    // status panel 1
 };
 
 struct SlipSources {
@@ -43,8 +40,11 @@ struct SlipSources {
 class SlipController : public QObject {
     Q_OBJECT
   public:
-    SlipController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job, SlipViews views,
+    SlipController(Workspace& workspace, UserPort& port, JobPresenter& jobs, SlipViews views,
                    SlipSources sources, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // 根据选定条件制作完全投单 / 生成投单.
     void MakeSlips();
@@ -67,12 +67,10 @@ class SlipController : public QObject {
 
   private:
     void OnItemChanged(QListWidgetItem* item);
-    void ShowProgress(std::size_t done, std::size_t total);
-    void ReportFailure(const std::string& reason);
 
     Workspace& workspace_;
     UserPort& port_;
-    ui::BackgroundJob& job_;
+    JobPresenter& jobs_;
     SlipViews views_;
     SlipSources sources_;
     bool showingList_ = false;  // the widget is being filled: its changes are not the user's

@@ -7,21 +7,20 @@
 
 #include "workspace/workspace.h"
 
-class QProgressBar;
-
-namespace hd::ui {
-class BackgroundJob;
-}
-
 namespace hd::app {
 
+class CommandRoute;
+class JobPresenter;
 class SlipController;
 
 class SlipToolsController : public QObject {
     Q_OBJECT
   public:
-    SlipToolsController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
-                        SlipController& slips, QProgressBar* progress, QObject* parent = nullptr);
+    SlipToolsController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
+                        SlipController& slips, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // 投单优选: the ticked slips merged with the range the user types.
     void MergeTickedSlips();
@@ -29,14 +28,10 @@ class SlipToolsController : public QObject {
     void CheckShownSlipForPrizes();
 
   private:
-    void ShowProgress(std::size_t done, std::size_t total);
-    void ReportFailure(const std::string& reason);
-
     Workspace& workspace_;
     UserPort& port_;
-    ui::BackgroundJob& job_;
+    JobPresenter& jobs_;
     SlipController& slips_;
-    QProgressBar* progress_;
 };
 
 }  // namespace hd::app

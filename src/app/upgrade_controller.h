@@ -13,14 +13,10 @@
 #include "net/upgrade.h"
 #include "workspace/user_port.h"
 
-class QLabel;
-class QProgressBar;
-
-namespace hd::ui {
-class BackgroundJob;
-}
-
 namespace hd::app {
+
+class CommandRoute;
+class JobPresenter;
 
 struct UpgradeSetup {
     std::filesystem::path dataFolder;           // its settings file holds the site's address
@@ -37,21 +33,19 @@ UpgradeSetup UpgradeSetupFor(const std::filesystem::path& dataFolder,
 class UpgradeController : public QObject {
     Q_OBJECT
   public:
-    UpgradeController(UpgradeSetup setup, UserPort& port, ui::BackgroundJob& job,
-                      QProgressBar& progress, QLabel& elapsed, std::function<void()> closeWindow,
-                      QObject* parent = nullptr);
+    UpgradeController(UpgradeSetup setup, UserPort& port, JobPresenter& jobs,
+                      std::function<void()> closeWindow, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void VisitSite();
     void OnlineUpgrade();
 
   private:
-    void ShowBytes(std::size_t done, std::size_t total);
-
     UpgradeSetup setup_;
     UserPort& port_;
-    ui::BackgroundJob& job_;
-    QProgressBar& progress_;
-    QLabel& elapsed_;
+    JobPresenter& jobs_;
     std::function<void()> closeWindow_;
 };
 

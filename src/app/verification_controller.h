@@ -7,30 +7,31 @@
 
 #include "workspace/workspace.h"
 
-class QProgressBar;
-
 namespace hd::ui {
-class BackgroundJob;
 class StatisticsModel;
 }  // namespace hd::ui
 
 namespace hd::app {
 
+class CommandRoute;
+class JobPresenter;
+
 class VerificationController : public QObject {
     Q_OBJECT
   public:
-    VerificationController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
-                           ui::StatisticsModel& model, QProgressBar& progress,
-                           QObject* parent = nullptr);
+    VerificationController(Workspace& workspace, UserPort& port, JobPresenter& jobs,
+                           ui::StatisticsModel& model, QObject* parent = nullptr);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     void Verify();
 
   private:
     Workspace& workspace_;
     UserPort& port_;
-    ui::BackgroundJob& job_;
+    JobPresenter& jobs_;
     ui::StatisticsModel& model_;
-    QProgressBar& progress_;
 };
 
 }  // namespace hd::app

@@ -12,20 +12,21 @@
 #include "ui/wheel_dialog.h"
 #include "workspace/workspace.h"
 
-namespace hd::ui {
-class BackgroundJob;
-}  // namespace hd::ui
-
 namespace hd::app {
 
+class CommandRoute;
+class JobPresenter;
 class SlipController;
 
 class WheelController : public QObject {
     Q_OBJECT
   public:
     // `panelPick` gives the ball panel's selected numbers.
-    WheelController(Workspace& workspace, UserPort& port, ui::BackgroundJob& job,
-                    SlipController& slips, std::function<OwnPick()> panelPick, QWidget* window);
+    WheelController(Workspace& workspace, UserPort& port, JobPresenter& jobs, SlipController& slips,
+                    std::function<OwnPick()> panelPick, QWidget* window);
+
+    // Takes its commands on the route.
+    void RegisterCommands(CommandRoute& route);
 
     // Shows the dialog with the ball panel's selected numbers.
     void Open();
@@ -37,7 +38,7 @@ class WheelController : public QObject {
 
     Workspace& workspace_;
     UserPort& port_;
-    ui::BackgroundJob& job_;
+    JobPresenter& jobs_;
     SlipController& slips_;
     std::function<OwnPick()> panelPick_;
     QWidget* window_;

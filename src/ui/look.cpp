@@ -45,6 +45,11 @@ QColor ColorFromBgr(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+QString BackStyle(const char* widgetClass, std::uint32_t backBgr, std::uint32_t textBgr) {
+    return QStringLiteral("%1 { background: %2; color: %3; }")
+        .arg(Q(widgetClass), ColorFromBgr(backBgr).name(), ColorFromBgr(textBgr).name());
+}
+
 QFont HeiTi(double pointSize, bool bold) {
     QFont font(QStringLiteral("黑体"));
     font.setPointSizeF(pointSize);

@@ -25,6 +25,9 @@ QRect TwipRectToPixels(int left, int top, int width, int height);
 // 0x00BBGGRR as the classic colour literals give it.
 QColor ColorFromBgr(std::uint32_t bgr);
 
+// A style sheet giving widgets of a class ("QListWidget") their design background and text.
+QString BackStyle(const char* widgetClass, std::uint32_t backBgr, std::uint32_t textBgr);
+
 // 黑体 at a point size; bold on request.
 QFont HeiTi(double pointSize, bool bold = false);
 // Maps 黑体 to an installed CJK family once, so every view draws with the same one.

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "app/command_route.h"
 #include "app/sound_cues.h"
 #include "gui/gui_fixture.h"
 #include "store/file_names.h"
@@ -228,11 +229,19 @@ TEST_F(GridSelectionTest, FormColumnSelectsTheFormInTheListWithoutShowingIt) {
 
 TEST_F(GridSelectionTest, LegendColumnAsksForTheTrendChartAndTheRightButtonForTheMenu) {
     StartWithRows(3);
-    QSignalSpy chart(window_.get(), &app::MainWindow::trendChartRequested);
+    QSignalSpy routed(&window_->Route(), &app::CommandRoute::routed);
+    const auto charts = [&routed] {
+        QList<int> rows;
+        for (const QList<QVariant>& call : routed) {
+            if (call[0].value<app::Command>() == app::Command::OpenTrendChart) {
+                rows << call[1].value<app::CommandTarget>().row;
+            }
+        }
+        return rows;
+    };
     Release(2, 7);
     Release(2, 6);
-    ASSERT_EQ(chart.count(), 1);
-    EXPECT_EQ(chart[0][0].toInt(), 2);
+    ASSERT_EQ(charts(), QList<int>{2});
 
     // The right button only brings up the menu, also over the tick and legend columns.
     Release(1, 0, Qt::RightButton);
@@ -240,7 +249,7 @@ TEST_F(GridSelectionTest, LegendColumnAsksForTheTrendChartAndTheRightButtonForTh
     EXPECT_TRUE(window_->RightClickMenu()->isVisible());
     window_->RightClickMenu()->hide();
     EXPECT_EQ(Ticks(), "...");
-    EXPECT_EQ(chart.count(), 1);
+    EXPECT_EQ(charts(), QList<int>{2});
 }
 
 TEST_F(GridSelectionTest, ItemColumnLoadsBankerRowsIntoTheShownBallPanel) {
