@@ -31,7 +31,6 @@
 #include "store/data_folder_lock.h"
 #include "store/file_names.h"
 #include "store/ini.h"
-#include "store/window_layout.h"
 #include "ui/drag_frame.h"
 #include "ui/form_list.h"
 #include "ui/grid_view.h"
@@ -39,6 +38,7 @@
 #include "ui/look.h"
 #include "ui/statistics_model.h"
 #include "ui/status_panel.h"
+#include "ui/window_layout.h"
 
 namespace hd::app {
 
