@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/statistics_controller.h"
-#include "store/ini.h"
+#include "store/elapsed_text.h"
 #include "ui/background_job.h"
 #include "ui/backtest_view.h"
 #include "ui/look.h"

@@ -7,7 +7,7 @@
 
 #include "app/view_panels.h"
 #include "stats/detail_view.h"
-#include "store/ini.h"
+#include "store/elapsed_text.h"
 #include "ui/background_job.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
