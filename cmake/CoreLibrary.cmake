@@ -14,13 +14,10 @@ function(hd_core_library folder)
   set(dir ${CMAKE_SOURCE_DIR}/src/${folder})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
-  # Files for one system only: NAME_windows.cpp on Windows, NAME_posix.cpp elsewhere; on
-  # Windows the files in HD_NOT_ON_WINDOWS give way to the _windows.cpp files that replace them.
+  # Files for one system only: NAME_windows.cpp on Windows alone, NAME_posix.cpp everywhere
+  # else.
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
-    foreach(replaced IN LISTS HD_NOT_ON_WINDOWS)
-      list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${replaced})
-    endforeach()
   else()
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   endif()

@@ -11,7 +11,17 @@ file(GLOB HD_UI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 list(REMOVE_ITEM HD_UI_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp
   ${CMAKE_SOURCE_DIR}/src/app/screenshot_main.cpp)
-add_library(hdui STATIC ${HD_UI_SOURCES})
+# Files for one system only, as in the core (cmake/CoreLibrary.cmake).
+if(WIN32)
+  list(FILTER HD_UI_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
+else()
+  list(FILTER HD_UI_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
+endif()
+# The headers too: moc finds a class there even when its file is named for one system
+# (shutdown_signals.h, shutdown_signals_posix.cpp).
+file(GLOB HD_UI_HEADERS CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/ui/*.h ${CMAKE_SOURCE_DIR}/src/app/*.h)
+add_library(hdui STATIC ${HD_UI_SOURCES} ${HD_UI_HEADERS})
 set_target_properties(hdui PROPERTIES AUTOMOC ON)
 target_compile_options(hdui PRIVATE ${HD_WARNINGS})
 target_compile_definitions(hdui PUBLIC HD_VERSION="${PROJECT_VERSION}")
