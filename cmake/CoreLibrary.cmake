@@ -20,8 +20,9 @@ endfunction()
 #
 # The library hd_<folder> of src/<folder>. It links only what DEPENDS names (the layers below
 # it, and what those need), so an upward use has neither a header to include nor anything to
-# link against. DEPENDS entries that are not targets (yet) are left out. PROGRAMS are files of
-# the folder that hold a main() of their own and stay out of the library.
+# link against. Every DEPENDS entry must be a target already defined: a misspelt or missing
+# one stops the configure instead of leaving the library without it. PROGRAMS are files of the
+# folder that hold a main() of their own and stay out of the library.
 #
 # Files for one system only follow their names: NAME_windows.cpp builds on Windows alone,
 # NAME_posix.cpp everywhere else.
@@ -49,10 +50,10 @@ function(hd_folder_library folder)
     return()
   endif()
 
-  set(dependencies)
   foreach(dependency IN LISTS arg_DEPENDS)
-    if(TARGET ${dependency})
-      list(APPEND dependencies ${dependency})
+    if(NOT TARGET ${dependency})
+      message(FATAL_ERROR "${name}: DEPENDS names ${dependency}, which is not a target "
+        "(a library defined further down, misspelt, or of a folder with no files yet)")
     endif()
   endforeach()
 
@@ -62,7 +63,7 @@ function(hd_folder_library folder)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${include_dir})
     target_compile_options(${name} PRIVATE ${HD_WARNINGS})
-    target_link_libraries(${name} PUBLIC ${dependencies})
+    target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
 
     # Written only when it changes, so that configuring again relinks nothing.
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/linkcheck/empty_main.cpp
@@ -75,7 +76,7 @@ function(hd_folder_library folder)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${include_dir})
-    target_link_libraries(${name} INTERFACE ${dependencies})
+    target_link_libraries(${name} INTERFACE ${arg_DEPENDS})
   endif()
 endfunction()
 
