@@ -1,45 +1,69 @@
-# hd_core_library(<folder> DEPENDS <libraries>...)
+# One library per source folder, and the include folders that keep each one to its layer.
 #
-# The library hd_<folder> of one core folder, src/<folder>. It links only what DEPENDS names
-# (the layers below it, and what those need), so an upward use has nothing to link against.
+# Includes name a header by its folder ("store/history.h"). A library does not put all of src/
+# on its include path: it gets build/include/<folder>, which holds only the link
+# <folder> -> src/<folder>, as its PUBLIC include directory. Whatever links it sees that folder
+# (and, through the links, the folders of the layers below); an include of a folder it does not
+# link is not found, so an upward use fails to compile even where it would need nothing to link.
+
+# hd_folder_include_dir(<folder> <out-var>)
+#
+# Sets <out-var> to the include directory that shows src/<folder> alone, making it if needed.
+function(hd_folder_include_dir folder out_var)
+  set(dir ${CMAKE_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${dir})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${dir}/${folder} SYMBOLIC)
+  set(${out_var} ${dir} PARENT_SCOPE)
+endfunction()
+
+# hd_folder_library(<folder> [DEPENDS <targets>...] [PROGRAMS <files>...])
+#
+# The library hd_<folder> of src/<folder>. It links only what DEPENDS names (the layers below
+# it, and what those need), so an upward use has neither a header to include nor anything to
+# link against. Every DEPENDS entry must be a target already defined: a misspelt or missing
+# one stops the configure instead of leaving the library without it. PROGRAMS are files of the
+# folder that hold a main() of their own and stay out of the library.
+#
+# Files for one system only follow their names: NAME_windows.cpp builds on Windows alone,
+# NAME_posix.cpp everywhere else.
+#
 # A folder with .cpp files gives a static library; one with headers only an INTERFACE library;
 # a folder that does not exist or holds nothing yet is skipped until it has files (the globs are
-# checked at every build). DEPENDS entries that are not targets (yet) are left out.
-#
-# Building a static library only archives it, so hd_<folder>_linkcheck links all of its objects
-# into an empty program: an upward call shows there as an undefined reference.
-function(hd_core_library folder)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
+# checked at every build). Building a static library only archives it, so
+# hd_<folder>_linkcheck links all of its objects into an empty program: an upward call shows
+# there as an undefined reference.
+function(hd_folder_library folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;PROGRAMS")
   set(name hd_${folder})
-  set(dir ${CMAKE_SOURCE_DIR}/src/${folder})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
-  # Files for one system only: NAME_windows.cpp on Windows, NAME_posix.cpp elsewhere; on
-  # Windows the files in HD_NOT_ON_WINDOWS give way to the _windows.cpp files that replace them.
+  set(src ${CMAKE_SOURCE_DIR}/src/${folder})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${src}/*.h)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
-    foreach(replaced IN LISTS HD_NOT_ON_WINDOWS)
-      list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${replaced})
-    endforeach()
   else()
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   endif()
+  foreach(program IN LISTS arg_PROGRAMS)
+    list(REMOVE_ITEM sources ${src}/${program})
+  endforeach()
   if(NOT sources AND NOT headers)
     return()
   endif()
 
-  set(dependencies)
   foreach(dependency IN LISTS arg_DEPENDS)
-    if(TARGET ${dependency})
-      list(APPEND dependencies ${dependency})
+    if(NOT TARGET ${dependency})
+      message(FATAL_ERROR "${name}: DEPENDS names ${dependency}, which is not a target "
+        "(a library defined further down, misspelt, or of a folder with no files yet)")
     endif()
   endforeach()
 
+  hd_folder_include_dir(${folder} include_dir)
   if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    # The headers too: the desktop folders' moc finds its classes there.
+    add_library(${name} STATIC ${sources} ${headers})
+    target_include_directories(${name} PUBLIC ${include_dir})
     target_compile_options(${name} PRIVATE ${HD_WARNINGS})
-    target_link_libraries(${name} PUBLIC ${dependencies})
+    target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
 
     # Written only when it changes, so that configuring again relinks nothing.
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/linkcheck/empty_main.cpp
@@ -51,8 +75,17 @@ function(hd_core_library folder)
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linkcheck)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${dependencies})
+    target_include_directories(${name} INTERFACE ${include_dir})
+    target_link_libraries(${name} INTERFACE ${arg_DEPENDS})
   endif()
-  set_property(GLOBAL APPEND PROPERTY HD_CORE_LIBRARIES ${name})
+endfunction()
+
+# hd_core_library(<folder> DEPENDS <targets>...)
+#
+# A folder of the Qt-free core: hd_folder_library, and a part of hdcore, the whole core.
+function(hd_core_library folder)
+  hd_folder_library(${folder} ${ARGN})
+  if(TARGET hd_${folder})
+    set_property(GLOBAL APPEND PROPERTY HD_CORE_LIBRARIES hd_${folder})
+  endif()
 endfunction()

@@ -6,26 +6,25 @@ if(NOT Qt6_FOUND)
   return()
 endif()
 
-# Models, widgets and the main window, shared by the program and its tests.
-file(GLOB HD_UI_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-list(REMOVE_ITEM HD_UI_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/screenshot_main.cpp)
-add_library(hdui STATIC ${HD_UI_SOURCES})
-set_target_properties(hdui PROPERTIES AUTOMOC ON)
-target_compile_options(hdui PRIVATE ${HD_WARNINGS})
-target_compile_definitions(hdui PUBLIC HD_VERSION="${PROJECT_VERSION}")
-target_link_libraries(hdui PUBLIC hdcore Qt6::Widgets Qt6::Multimedia)
+# Two libraries on top of the core, each a folder as in cmake/CoreLibrary.cmake:
+#   hd_ui   the models and widgets that render core state (src/ui): the core and Qt Widgets
+#   hd_app  the main window, its controllers, prompts and sound cues (src/app): hd_ui and Qt
+#           Multimedia; the programs' main() files stay out
+# The programs, the GUI tests and the GUI benchmarks link hd_app.
+hd_folder_library(ui DEPENDS hd_workspace Qt6::Widgets)
+hd_folder_library(app DEPENDS hd_ui Qt6::Multimedia PROGRAMS main.cpp screenshot_main.cpp)
+set_target_properties(hd_ui hd_app PROPERTIES AUTOMOC ON)
+target_compile_definitions(hd_app PUBLIC HD_VERSION="${PROJECT_VERSION}")
 
 add_executable(hd15x5 ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_compile_options(hd15x5 PRIVATE ${HD_WARNINGS})
-target_link_libraries(hd15x5 PRIVATE hdui)
+target_link_libraries(hd15x5 PRIVATE hd_app)
 set_target_properties(hd15x5 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 
 # The README's picture: the window after one statistics run made in it (scripts/screenshot.sh).
 add_executable(hd15x5-screenshot ${CMAKE_SOURCE_DIR}/src/app/screenshot_main.cpp)
 target_compile_options(hd15x5-screenshot PRIVATE ${HD_WARNINGS})
-target_link_libraries(hd15x5-screenshot PRIVATE hdui)
+target_link_libraries(hd15x5-screenshot PRIVATE hd_app)
 
 # The program's own cues and ball pictures go beside it.
 set(HD_APP_DIR ${CMAKE_BINARY_DIR}/app)
@@ -58,7 +57,7 @@ if(HD_GUI_TEST_SOURCES)
   set_target_properties(test_gui PROPERTIES AUTOMOC ON)
   target_compile_options(test_gui PRIVATE ${HD_WARNINGS})
   target_include_directories(test_gui PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(test_gui PRIVATE hdui Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(test_gui PRIVATE hd_app Qt6::Test GTest::gtest GTest::gmock)
   target_link_libraries(test_gui PRIVATE hd_test_support)  # the loopback web server
   target_compile_definitions(test_gui PRIVATE HD_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
   # The window's tests run hd15x5-cli beside it, as a user sharing the folder would.
@@ -69,7 +68,8 @@ if(HD_GUI_TEST_SOURCES)
 endif()
 
 # The window's benchmarks, offscreen: runs, detail views and sorts of the statistics grid
-# (gui_bench), the trend chart's paint and paging (chart_bench).
+# (gui_bench), the trend chart's paint and paging (chart_bench); and the start's loading of a
+# long history into the history grid's cells (startup_bench).
 if(HD_BUILD_BENCH AND NOT HD_SANITIZE)
   find_package(benchmark QUIET)
   if(benchmark_FOUND)
@@ -78,7 +78,7 @@ if(HD_BUILD_BENCH AND NOT HD_SANITIZE)
       get_filename_component(name ${src} NAME_WE)
       add_executable(${name} ${src})
       target_compile_options(${name} PRIVATE ${HD_WARNINGS})
-      target_link_libraries(${name} PRIVATE hdui Qt6::Test benchmark::benchmark)
+      target_link_libraries(${name} PRIVATE hd_app Qt6::Test benchmark::benchmark)
     endforeach()
   endif()
 endif()

@@ -14,14 +14,18 @@ git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' |
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8
 
-scripts/build.sh build -DHD_WERROR=ON
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The builds are the presets of CMakePresets.json (dev: build, asan: build-asan); the test presets
+# set the environment each needs. A compiler launcher such as ccache is the caller's choice:
+# CMAKE_CXX_COMPILER_LAUNCHER=ccache in the environment uses it.
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$(nproc)"
+ctest --preset dev -j "$(nproc)"
 # An installed copy and the Debian package, made from that build.
 scripts/install-test.sh build
 
-scripts/build.sh build-asan -DHD_WERROR=ON -DHD_CORE_ONLY=ON -DHD_SANITIZE=ON -DHD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)"
 
 # Every reader of outside bytes under the fuzzer for ten seconds: the targets keep building and
 # their properties keep holding as the code changes. Longer runs: scripts/fuzz.sh SECONDS.

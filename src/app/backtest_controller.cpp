@@ -6,7 +6,7 @@
 
 #include "app/command_route.h"
 #include "app/job_presenter.h"
-#include "store/ini.h"
+#include "store/elapsed_text.h"
 #include "ui/backtest_view.h"
 #include "ui/look.h"
 #include "workspace/backtest.h"

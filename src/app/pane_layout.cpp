@@ -9,12 +9,12 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "store/window_layout.h"
 #include "ui/grid_view.h"
 #include "ui/history_model.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
 #include "ui/status_panel.h"
+#include "ui/window_layout.h"
 #include "workspace/user_port.h"
 
 namespace hd::app {

@@ -11,6 +11,7 @@
 #include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "app/prompts.h"
+#include "store/file_names.h"
 #include "ui/look.h"
 
 namespace hd::app {
@@ -19,11 +20,6 @@ using ui::Q;
 
 namespace {
 
-std::filesystem::path PathOf(const QString& text) {
-    const std::string utf8 = text.toStdString();
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 std::optional<std::filesystem::path> AskForFile(QWidget* parent, bool forExport) {
     const QString filter = Q("开奖数据 (*.csv *.txt);;所有文件 (*)");
     const QString chosen =
@@ -31,7 +27,7 @@ std::optional<std::filesystem::path> AskForFile(QWidget* parent, bool forExport)
             ? QFileDialog::getSaveFileName(parent, Q("导出开奖数据"), Q("开奖数据.csv"), filter)
             : QFileDialog::getOpenFileName(parent, Q("导入开奖数据"), QString(), filter);
     if (chosen.isEmpty()) return std::nullopt;
-    return PathOf(chosen);
+    return files::PathFromUtf8(chosen.toStdString());
 }
 
 // The preview: the counts and every rejected line, in a text the user can scroll and copy.

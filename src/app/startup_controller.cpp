@@ -19,6 +19,7 @@
 #include "forms/random_orderings.h"
 #include "stats/summary_file.h"
 #include "store/data_folder_lock.h"
+#include "store/elapsed_text.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/program_folders.h"

@@ -8,7 +8,7 @@
 #include "app/job_presenter.h"
 #include "app/view_panels.h"
 #include "stats/detail_view.h"
-#include "store/ini.h"
+#include "store/elapsed_text.h"
 #include "ui/look.h"
 #include "ui/statistics_model.h"
 

@@ -11,6 +11,7 @@
 #include "stats/detail_view.h"
 #include "stats/run.h"
 #include "stats/summary_file.h"
+#include "store/elapsed_text.h"
 #include "store/file_names.h"
 #include "store/history.h"
 #include "store/ini.h"

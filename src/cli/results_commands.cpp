@@ -3,14 +3,11 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/stream_port.h"
+#include "store/file_names.h"
 #include "workspace/results_commands.h"
 
 namespace hd::cli {
 namespace {
-
-std::filesystem::path PathOf(const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
 
 void PrintDraws(std::span<const Draw> draws, std::ostream& out) {
     for (const Draw& draw : draws)
@@ -57,7 +54,7 @@ int Import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
     auto workspace = Opened(options, err);
     if (!workspace) return kFailed;
     StreamPort port(err);
-    const auto preview = PreviewImport(*workspace, port, PathOf(options.file));
+    const auto preview = PreviewImport(*workspace, port, files::PathFromUtf8(options.file));
     if (!preview) return kFailed;
     out << ImportPreviewText(*preview) << '\n';
     // Rejected lines are listed in the preview; the status says there were some.
@@ -73,7 +70,7 @@ int Export(const ExportOptions& options, std::ostream&, std::ostream& err) {
     const auto workspace = Opened(options, err);
     if (!workspace) return kFailed;
     StreamPort port(err);
-    return ExportDraws(*workspace, port, PathOf(options.file)) ? kOk : kFailed;
+    return ExportDraws(*workspace, port, files::PathFromUtf8(options.file)) ? kOk : kFailed;
 }
 
 }  // namespace hd::cli

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include "net/program_start.h"
-#include "store/command_line.h"
 #include "store/platform.h"
 #include "store/text_codec.h"
 
@@ -27,7 +26,7 @@ std::string StartProgram(const std::filesystem::path& program,
     const std::u8string name = program.u8string();
     std::vector<std::string> words = {std::string(name.begin(), name.end())};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::wstring line = Wide(QuotedCommandLine(words));
+    std::wstring line = Wide(platform::QuotedCommandLine(words));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

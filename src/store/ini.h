@@ -3,7 +3,6 @@
 // rewrite) the file whole through the text codec.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,11 +34,5 @@ WriteResult WriteIniKey(std::string_view section, std::string_view key, std::str
 double LeadingNumber(std::string_view text);
 // The same, rounded to the nearest integer with halves to the even neighbour.
 long long LeadingInteger(std::string_view text);
-
-// ---- elapsed time ----
-using WallClock = std::chrono::system_clock;
-// "H 小时 M 分 S 秒 MS 毫秒" for the time between two readings.
-std::string ElapsedText(WallClock::time_point start, WallClock::time_point end);
-std::string ElapsedTextMs(long long milliseconds);
 
 }  // namespace hd

@@ -1,7 +1,7 @@
 // The few operating-system calls the core needs, in one place: whole-file access by descriptor,
 // the atomic replace, flushing to disk, processes, the program's own file, and the GBK code page.
-// platform_posix.cpp serves Linux, platform_windows.cpp Windows; the rest of the core stays free
-// of system headers.
+// platform_posix.cpp serves Linux, platform_windows.cpp Windows, and platform_command_line.cpp,
+// plain text work, both; the rest of the core stays free of system headers.
 //
 // Calls that can fail return -1 (or false) and leave the reason in errno, or return the errno
 // value itself where said, so that SystemErrorText words every failure the same way.
@@ -71,6 +71,11 @@ void KeepFreedMemoryForReuse();
 // The words after the program's name on its command line, in UTF-8 (Windows hands `argv` over
 // in the ANSI code page, where a Chinese name loses its characters).
 std::vector<std::string> CommandLineWords(int argc, char** argv);
+// The command line Windows hands a started program as one text, joined so that its C runtime
+// splits it back into exactly `words`: each word in double quotes; a quote inside becomes \",
+// and backslashes are doubled only where they stand before a quote (the inner ones or the
+// closing one). UTF-8 in and out.
+std::string QuotedCommandLine(const std::vector<std::string>& words);
 
 // ---- the GBK code page -----------------------------------------------------------------------
 // Both systems accept exactly the same byte pairs and characters, so files read and write

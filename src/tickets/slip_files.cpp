@@ -114,8 +114,7 @@ SlipFileName SlipFileOf(const std::filesystem::path& appDir, std::string_view na
     }
     std::string fileName(name);
     fileName += kSlipExtension;
-    file.path =
-        SlipFolder(appDir) / std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
+    file.path = SlipFolder(appDir) / files::PathFromUtf8(fileName);
     return file;
 }
 

@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 #include "store/history.h"
-#include "store/history_grid.h"
+#include "ui/history_grid.h"
 
 namespace hd::ui {
 

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "stats/hit_significance.h"
 #include "stats/run.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "tables/game.h"
-#include "workspace/hit_significance.h"
 
 namespace hd {
 

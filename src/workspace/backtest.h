@@ -1,5 +1,5 @@
 // 回测推荐: how the run's recommendations did on the last K draws. For each of them the run is
-// replayed on the history before it (workspace/recommendation_replay.h) and every form's
+// replayed on the history before it (forms/recommendation_replay.h) and every form's
 // recommended item is checked against the draw. Per form: recommendations, hits, the hits
 // chance alone would give (each recommended item's share of the 3003 combinations, summed), their
 // ratio and a two-sided p-value; for the catalogue the total ratio and the forms that beat
@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/recommendation_replay.h"
 #include "store/file_names.h"
 #include "store/history.h"
 #include "store/refusal.h"
 #include "store/text_codec.h"
-#include "workspace/recommendation_replay.h"
 #include "workspace/user_port.h"
 #include "workspace/workspace.h"
 

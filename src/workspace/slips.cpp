@@ -1,7 +1,7 @@
 #include "workspace/slips.h"
 
+#include "store/elapsed_text.h"
 #include "store/file_batch.h"
-#include "store/ini.h"
 #include "tickets/condition_match.h"
 #include "tickets/slip_making.h"
 

@@ -1,8 +1,8 @@
 // The one-line command line a started Windows program splits again: every word comes back as it
 // was, whatever quotes, backslashes or spaces it holds.
-#include "store/command_line.h"
-
 #include <gtest/gtest.h>
+
+#include "store/platform.h"
 
 namespace hd {
 namespace {
@@ -23,7 +23,7 @@ TEST(QuotedCommandLine, QuotesEachWordSoThatItSplitsBackTheSame) {
         {{}, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(QuotedCommandLine(c.words), c.line) << c.line;
+        EXPECT_EQ(platform::QuotedCommandLine(c.words), c.line) << c.line;
     }
 }
 

@@ -3,8 +3,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "store/command_line.h"
 #include "store/file_names.h"
+#include "store/platform.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -52,7 +52,7 @@ RunningProgram::RunningProgram(const std::filesystem::path& program,
     const std::u8string name = program.u8string();
     std::vector<std::string> words = {std::string(name.begin(), name.end())};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::wstring line = files::PathFromUtf8(QuotedCommandLine(words)).wstring();
+    std::wstring line = files::PathFromUtf8(platform::QuotedCommandLine(words)).wstring();
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/file_names.h"
+
 namespace hd::testing_support {
 
 class ScratchFolder {
@@ -40,7 +42,7 @@ class ScratchFolder {
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const {
-        return path_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
+        return path_ / files::PathFromUtf8(name);
     }
 
   private:

@@ -1,101 +1,23 @@
-// 回测推荐 headless: the replay against full reruns, a constant history whose figures are known
-// by hand, the tally's arithmetic, the p-values and the refusals.
+// 回测推荐 headless: a constant history whose figures are known by hand, the tally's arithmetic
+// and the refusals.
 #include "workspace/backtest.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <random>
 
-#include "forms/catalogue.h"
-#include "forms/random_orderings.h"
 #include "store/file_names.h"
 #include "store/ini.h"
 #include "store/sample_history.h"
+#include "test_support/binomial.h"
 #include "test_support/scratch_folder.h"
-#include "workspace/hit_significance.h"
 
 namespace hd {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::BinomialPValue;
 using testing_support::ScratchFolder;
-
-History PrefixOf(const History& history, std::size_t count) {
-    History prefix;
-    prefix.draws.assign(history.draws.begin(),
-                        history.draws.begin() + static_cast<std::ptrdiff_t>(count));
-    return prefix;
-}
-
-RunContext ContextFor(const History& history, long long window, const RandomOrderings& orderings) {
-    RunContext context{history};
-    context.window = window;
-    context.randomOrderings = orderings;
-    return context;
-}
-
-// The forms of every family, built on one history, in run order.
-std::vector<FamilyForms> FormsOn(const RunContext& context) {
-    std::vector<FamilyForms> families;
-    for (const RunStep& step : RunCatalogue()) families.push_back(step.forms(context));
-    return families;
-}
-
-// The replay carries each form's standings forward one draw at a time; a full rerun of the
-// statistics on the history before each tested draw must recommend the very same rows, and the
-// forms built on the history that includes the draw must say the same about a hit.
-class ReplayAgainstRerun : public ::testing::TestWithParam<long long> {};
-
-TEST_P(ReplayAgainstRerun, EveryStepRecommendsWhatAFullRunRecommends) {
-    const long long window = GetParam();
-    const History history = GenerateHistory(34, 7);
-    std::mt19937_64 rng(11);
-    const RandomOrderings orderings = MakeRandomOrderings(rng);
-    constexpr std::size_t kSteps = 22;
-
-    const Replay replay = ReplayRecommendations(ContextFor(history, window, orderings), kSteps);
-    ASSERT_TRUE(replay.warnings.empty());
-    ASSERT_EQ(replay.firstDraw, history.size() - kSteps);
-
-    std::size_t hitsSeen = 0;
-    for (std::size_t step = 0; step < kSteps; ++step) {
-        const std::size_t drawCount = replay.firstDraw + step;
-        const History before = PrefixOf(history, drawCount);
-        const History through = PrefixOf(history, drawCount + 1);
-        const RunResult rerun = RunStatistics(ContextFor(before, window, orderings));
-        const auto formsBefore = FormsOn(ContextFor(before, window, orderings));
-        const auto formsThrough = FormsOn(ContextFor(through, window, orderings));
-
-        std::size_t form = 0;
-        std::size_t row = 0;
-        for (std::size_t family = 0; family < formsBefore.size(); ++family) {
-            for (std::size_t f = 0; f < formsBefore[family].forms.size(); ++f, ++form) {
-                ASSERT_LT(form, replay.forms.size());
-                const Pick& pick = replay.forms[form].picks[step];
-                if (pick.item == Pick::kNone) continue;
-                const Form& shown = formsBefore[family].forms[f];
-                const auto item = static_cast<std::size_t>(pick.item);
-                ASSERT_LT(row, rerun.rows.size()) << "step " << step;
-                const StatisticsRow& expected = rerun.rows[row++];
-                const std::string name = shown.rowName ? shown.rowName(item) : shown.name;
-                ASSERT_EQ(name, expected.formName) << "step " << step;
-                ASSERT_EQ(shown.itemText(item), expected.itemText) << name << " step " << step;
-                ASSERT_EQ(std::to_string(pick.comboCount), expected.comboCount) << name;
-                const bool carried = formsThrough[family].forms[f].carrier.carries(item, drawCount);
-                ASSERT_EQ(pick.carried, carried) << name << " step " << step;
-                hitsSeen += carried ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(form, replay.forms.size());
-        EXPECT_EQ(row, rerun.rows.size()) << "step " << step;
-    }
-    EXPECT_GT(hitsSeen, 0u);
-}
-
-// N = 1 and 3 stop at the N-th occurrence; -1 counts every omission.
-INSTANTIATE_TEST_SUITE_P(Windows, ReplayAgainstRerun, ::testing::Values(1, 3, -1));
 
 const FormBacktest& FormNamed(const BacktestReport& report, std::string_view label) {
     for (const auto& form : report.forms) {
@@ -104,26 +26,12 @@ const FormBacktest& FormNamed(const BacktestReport& report, std::string_view lab
     throw std::runtime_error("no form " + std::string(label));
 }
 
-// The two-sided p-value of x hits in n tries of chance p, summed by hand from the binomial
-// terms no more likely than x's.
-double BinomialPValue(int n, double p, int x) {
-    auto term = [&](int k) {
-        return std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) +
-                        k * std::log(p) + (n - k) * std::log1p(-p));
-    };
-    double sum = 0.0;
-    for (int k = 0; k <= n; ++k) {
-        if (term(k) <= term(x) * (1 + 1e-7)) sum += term(k);
-    }
-    return std::min(1.0, sum);
-}
-
 // Every draw is 01 02 03 04 05: every position repeats the draw before, and the run of five
 // is the only 连号状态 item ever seen, so the figures follow by hand.
 TEST(BacktestTally, ConstantHistoryGivesTheCountsWorkedOutByHand) {
     History history;
     for (int s = 1; s <= 12; ++s) history.draws.push_back(Draw::Make(2026, s, {1, 2, 3, 4, 5}));
-    const Replay replay = ReplayRecommendations(ContextFor(history, 1, {}), 10);
+    const Replay replay = ReplayRecommendations(RunContext{history}, 10);
     const BacktestReport report = TallyBacktest(replay, history, 1);
     EXPECT_EQ(report.steps, 10u);
     EXPECT_EQ(report.firstPeriod, "2026003");
@@ -213,35 +121,6 @@ TEST(BacktestTally, ExpectedHitsAreTheRecommendedItemsSharesSummed) {
     EXPECT_EQ(table.find("乙\t"), std::string::npos);
     const auto lastLine = table.substr(table.rfind('\n', table.size() - 2) + 1);
     EXPECT_TRUE(lastLine.starts_with("全部形态\t7\t6\t1.59\t3.762\t显著高于随机 1 个")) << lastLine;
-}
-
-TEST(HitSignificance, TwoSidedPValues) {
-    struct Case {
-        std::size_t tries;
-        double chance;
-        std::size_t hits;
-        double pValue;
-        double tolerance;
-    };
-    for (const Case& c : {
-             Case{10, 0.5, 0, 2.0 / 1024, 1e-12},  // both tails: 0 and 10 hits
-             Case{10, 0.5, 5, 1.0, 1e-12},
-             Case{20, 0.1, 5, 0.04317, 5e-5},       // the classic textbook figure
-             Case{8, 0.0, 0, 1.0, 0.0},             // nothing else can happen
-             Case{8, 0.0, 1, 0.0, 0.0},             // impossible under chance
-             Case{6, 1.0 / 3003, 6, 0.0, 1e-20},    // all hits at a tiny chance
-             Case{0, 0.3, 0, 1.0, 0.0},             // no tries
-             Case{5000, 0.5, 2600, 0.00489, 1e-4},  // many tries, both sides far from 0
-             Case{9000, 0.001, 20, BinomialPValue(9000, 0.001, 20), 1e-9},
-         }) {
-        const std::vector<double> chances(c.tries, c.chance);
-        EXPECT_NEAR(TwoSidedPValue(chances, c.hits), c.pValue, c.tolerance)
-            << c.tries << " tries at " << c.chance << ", " << c.hits << " hits";
-    }
-    // Unequal chances: the exact distribution of 0.5 + 0.2 is 0.4 / 0.5 / 0.1, so two hits
-    // (chance 0.1) have a p-value of 0.1 and none (0.4) of 0.5.
-    EXPECT_NEAR(TwoSidedPValue(std::vector<double>{0.5, 0.2}, 2), 0.1, 1e-12);
-    EXPECT_NEAR(TwoSidedPValue(std::vector<double>{0.5, 0.2}, 0), 0.5, 1e-12);
 }
 
 // ---- the command ----

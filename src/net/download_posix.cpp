@@ -1,5 +1,3 @@
-#include "net/download.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "net/download.h"
 #include "net/download_failure.h"
 #include "net/shared_library.h"
 

@@ -1,7 +1,8 @@
-#include "store/command_line.h"
+// The Windows command line as one text. Plain string work, built on every system so that its
+// rules are tested everywhere; only the Windows build starts programs with it.
+#include "store/platform.h"
 
-namespace hd {
-
+namespace hd::platform {
 namespace {
 
 void AppendQuoted(std::string& line, const std::string& word) {
@@ -33,4 +34,4 @@ std::string QuotedCommandLine(const std::vector<std::string>& words) {
     return line;
 }
 
-}  // namespace hd
+}  // namespace hd::platform

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "store/history_grid.h"
 #include "store/sample_history.h"
+#include "ui/history_grid.h"
 
 namespace {
 

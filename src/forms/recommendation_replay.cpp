@@ -1,4 +1,4 @@
-#include "workspace/recommendation_replay.h"
+#include "forms/recommendation_replay.h"
 
 #include <algorithm>
 #include <compare>

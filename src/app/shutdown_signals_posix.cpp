@@ -1,5 +1,3 @@
-#include "app/shutdown_signals.h"
-
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+
+#include "app/shutdown_signals.h"
 
 namespace hd::app {
 namespace {

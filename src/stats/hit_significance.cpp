@@ -1,4 +1,4 @@
-#include "workspace/hit_significance.h"
+#include "stats/hit_significance.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,9 @@
-#include "net/program_start.h"
-
 #include <spawn.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "net/program_start.h"
 #include "store/text_codec.h"
 
 extern char** environ;

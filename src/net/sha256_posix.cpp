@@ -1,9 +1,8 @@
-#include "net/sha256.h"
-
 #include <openssl/evp.h>
 
 #include <stdexcept>
 
+#include "net/sha256.h"
 #include "net/shared_library.h"
 
 namespace hd {

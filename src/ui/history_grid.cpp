@@ -1,4 +1,4 @@
-#include "store/history_grid.h"
+#include "ui/history_grid.h"
 
 #include "tables/number_text.h"
 
