@@ -7,11 +7,9 @@
 
 #include "app/command_route.h"
 #include "app/sound_cues.h"
-#include "store/data_folder_lock.h"
-#include "store/file_names.h"
-#include "store/settings.h"
 #include "ui/drag_frame.h"
 #include "ui/look.h"
+#include "workspace/folder_upkeep.h"
 #include "workspace/user_port.h"
 
 namespace hd::app {
@@ -60,15 +58,7 @@ void ParameterController::OnTooltipSwitch(bool off) {
 }
 
 void ParameterController::DropStaleCache() {
-    const CommandSettings stored = ReadCommandSettings(files::In(appDir_, files::kSettingsFile));
-    if (stored.unreadable || views_.omissionWindow->text().toStdString() == stored.omissionWindow) {
-        return;
-    }
-    ChangeDataFolder(appDir_, [&] {
-        std::error_code error;
-        std::filesystem::remove(files::In(appDir_, files::kBankerDragCache), error);
-        return WriteResult{};
-    });
+    DropBankerDragCacheIfStale(appDir_, views_.omissionWindow->text().toStdString());
 }
 
 bool ParameterController::eventFilter(QObject* watched, QEvent* event) {

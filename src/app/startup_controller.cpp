@@ -21,7 +21,6 @@
 #include "store/data_folder_lock.h"
 #include "store/elapsed_text.h"
 #include "store/file_names.h"
-#include "store/ini.h"
 #include "store/program_folders.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
@@ -29,6 +28,7 @@
 #include "ui/form_list.h"
 #include "ui/history_model.h"
 #include "ui/look.h"
+#include "workspace/folder_upkeep.h"
 
 namespace hd::app {
 
@@ -112,21 +112,17 @@ bool StartupController::Start() {
 }
 
 bool StartupController::AskUserName() {
-    const auto userFile = files::In(env_.appDir, files::kUserFile);
-    std::string userName = ReadIniKey(keys::kUserSection, keys::kUser, userFile);
+    std::string userName = StoredUserName(env_.appDir);
     while (userName.empty()) {
         const auto answer =
             env_.prompts->AskText(views_.window, {}, Q("您叫什么名字？请输入您的正确姓名。"), {});
         if (!answer || answer->isEmpty()) return false;
         const std::string name = answer->toStdString();
-        // The name goes into a file and onto every slip: it must survive the file encoding.
-        if (name.find_first_of("\r\n") != std::string::npos || !IsStorableText(name)) {
-            env_.prompts->Inform(views_.window, Q("姓名中含有无法保存的字符，请重新输入。"));
+        if (const auto refusal = UserNameRefusal(name)) {
+            env_.prompts->Inform(views_.window, Q(refusal->reason));
             continue;
         }
-        const WriteResult written = ChangeDataFolder(env_.appDir, [&] {
-            return WriteIniKey(keys::kUserSection, keys::kUser, name, userFile);
-        });
+        const WriteResult written = SaveUserName(env_.appDir, name);
         if (!written) env_.prompts->Inform(views_.window, Q("姓名未能保存：") + Q(written.error));
         userName = name;
     }
