@@ -77,10 +77,6 @@ std::string NextPeriod(const History& history, int currentYear) {
     return next;
 }
 
-std::string OwnPickPeriod(const History& history) {
-    return std::to_string((history.empty() ? 0 : history.newest().Period()) + 1);
-}
-
 std::string CompleteSlipName(std::string_view period, std::string_view formName,
                              std::string_view itemText) {
     std::string item(itemText);

@@ -22,12 +22,10 @@ inline constexpr std::string_view kSlipSeparator = "============================
 inline constexpr std::string_view kSlipExtension = ".t";
 
 // ---- the period ----
-// The period after the newest draw, seven characters (cut or padded with blanks); when its year
-// is not `currentYear` (a new year, or no draws at all) the first period of `currentYear`.
+// The period every new slip is for: the one after the newest draw, seven characters (cut or
+// padded with blanks); when its year is not `currentYear` (a new year, or no draws at all) the
+// first period of `currentYear`.
 std::string NextPeriod(const History& history, int currentYear);
-// Own-pick slips take the newest period plus one as it is, without the year rule ("1" for an
-// empty history).
-std::string OwnPickPeriod(const History& history);
 
 // ---- names ----
 // period + "期" + form name + "→" + item, every "*" of the item as "#".

@@ -505,6 +505,45 @@ TEST_F(CliTest, SlipWritesTheRowsSlipAndTheOwnPickSlip) {
               4);  // the three slips and the view-state file, nothing else
 }
 
+// Every slip is for the draw after the newest, and a history that ended last year makes them
+// for this year's first draw: own-pick, complete, merged and wheel slips alike.
+TEST_F(CliTest, EverySlipTakesTheSamePeriod) {
+    const std::string thisYear = std::to_string(CurrentYear());
+    const struct {
+        int year;  // of the 31 draws
+        std::string period;
+    } cases[] = {
+        {CurrentYear(), thisYear + "032"},
+        {CurrentYear() - 1, thisYear + "001"},
+    };
+    for (const auto& c : cases) {
+        const auto folder = dir_ / std::to_string(c.year);
+        const auto store = files::In(folder, files::kHistoryStore);
+        std::filesystem::create_directories(store.parent_path());
+        ASSERT_TRUE(WriteHistoryStore(store, GenerateHistory(31, 3, c.year)));
+        const std::string dir = DirOption(folder);
+        const std::string slips = files::In(folder, files::kSlipFolder).string() + "/";
+        const struct {
+            std::string arguments;
+            std::string made;
+        } commands[] = {
+            {" slip --own '' '01 02 03 04 05 06 '", "期自选单-1"},
+            {" slip --form 连号状态 --item 200", "期连号状态→200"},
+            {" merge --range 1-2 " + c.period + "期自选单-1 " + c.period + "期连号状态→200",
+             "期优选单-1"},
+            {" wheel --numbers '01 02 03 04 05 06' --hit 4 --keep 4 --seconds 0.05",
+             "期旋转6码中4保4-1"},
+        };
+        for (const auto& command : commands) {
+            const auto outcome = Cli(dir + command.arguments);
+            EXPECT_EQ(outcome.status, 0) << command.arguments << "\n" << outcome.out;
+            EXPECT_NE(outcome.out.find(slips + c.period + command.made + ".t\n"), std::string::npos)
+                << c.year << command.arguments << "\n"
+                << outcome.out;
+        }
+    }
+}
+
 // The chart's geometry from outside: a fixed legend to the twip, and the rows of a real run,
 // whose figures must agree with the row's own fields.
 TEST_F(CliTest, ChartPrintsTheFiguresAndPointsOfALegend) {

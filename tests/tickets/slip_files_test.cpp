@@ -142,18 +142,14 @@ TEST(SlipFiles, NextPeriodFollowsTheNewestDrawWithinTheYear) {
         History history;
         int year;
         const char* next;
-        const char* ownPick;
     };
     const Case cases[] = {
-        {HistoryEndingAt(2026, 41), 2026, "2026042", "2026042"},
-        {HistoryEndingAt(2025, 84), 2026, "2026001", "2025085"},  // a new year
-        {HistoryEndingAt(2026, 41), 2027, "2027001", "2026042"},
-        {History{}, 2026, "2026001", "1"},
+        {HistoryEndingAt(2026, 41), 2026, "2026042"},
+        {HistoryEndingAt(2025, 84), 2026, "2026001"},  // a new year
+        {HistoryEndingAt(2026, 41), 2027, "2027001"},
+        {History{}, 2026, "2026001"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(NextPeriod(c.history, c.year), c.next);
-        EXPECT_EQ(OwnPickPeriod(c.history), c.ownPick);
-    }
+    for (const Case& c : cases) EXPECT_EQ(NextPeriod(c.history, c.year), c.next);
 }
 
 TEST(SlipFiles, NamesStayInsideTheSlipFolder) {
