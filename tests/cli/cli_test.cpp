@@ -773,6 +773,36 @@ TEST_F(CliTest, CustomPrintsTheRowTheWindowAddsAndRefusesWhatTheWindowRefuses) {
               JoinRow(CustomConditionRow("01 02 03 ", *ReadHitRange("1-2"), history)) + "\n");
     EXPECT_TRUE(made.out.starts_with("√|自定号球1-2|01 02 03 |"));
 
+    // 所需注数 is what the row's slip holds, and 欲出概率 the current omission times it.
+    const struct {
+        const char* numbers;
+        const char* range;
+        long long count;
+    } counted[] = {
+        {"01 02 03 ", "2-5", 726}, {"01 02 03 ", "1-2", 2145},       {"01 02 03 ", "4-5", 0},
+        {"01 02 03 ", "3-1", 0},   {"01 02 03 04 05 06 ", "5-9", 6},
+    };
+    for (const auto& c : counted) {
+        const auto row =
+            Cli(Dir() + " custom --numbers '" + c.numbers + "' --range '" + c.range + "'");
+        ASSERT_EQ(row.status, 0) << row.out;
+        std::vector<std::string> fields;
+        std::istringstream line(row.out.substr(0, row.out.find('\n')));
+        for (std::string field; std::getline(line, field, '|');) fields.push_back(field);
+        ASSERT_GE(fields.size(), 7u) << row.out;
+        EXPECT_EQ(fields[4], std::to_string(c.count)) << c.numbers << c.range;
+        EXPECT_EQ(fields[3], std::to_string(std::stoll(fields[6]) * c.count)) << row.out;
+
+        const auto slip =
+            Cli(Dir() + " slip --form 自定号球" + c.range + " --item '" + c.numbers + "'");
+        ASSERT_EQ(slip.status, 0) << slip.out;
+        const std::string path = slip.out.substr(0, slip.out.find('\n'));
+        EXPECT_NE(ReadTextFile(files::PathFromUtf8(path))
+                      .find("投注金额：" + std::to_string(c.count) + "注×2元/注="),
+                  std::string::npos)
+            << c.numbers << c.range;
+    }
+
     const struct {
         const char* numbers;
         const char* range;
