@@ -56,8 +56,9 @@ ReservedSlipName ReserveSlipName(const std::filesystem::path& appDir,
 
 // ---- when and by whom ----
 using SlipTime = std::chrono::system_clock::time_point;
-// The date and time as the user's locale writes them short ("%x %X"); the C locale's form when
-// the user's has characters a slip cannot hold.
+// The local date and time as a Chinese system writes them, year first: "2026/12/16 18:26:57",
+// with no leading zero in month, day and hour ("2026/7/4 8:05:03"). No reader of a slip takes
+// the text apart, so slips with any other form read as before.
 std::string LocalDateTimeText(SlipTime time);
 int LocalYear(SlipTime time);
 // The clock slips read, replaceable so that tests see fixed times.
