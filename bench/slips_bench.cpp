@@ -1,14 +1,18 @@
 // Slips over a 10,000-draw run with every row ticked: the condition test of one row over the
-// 3003 combinations, one slip, and all of them written as the window writes them.
+// 3003 combinations, one slip, and all of them written as the window writes them; and the
+// whole command as the window runs it for 2,023 ticked rows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
 #include "forms/catalogue.h"
 #include "forms/random_orderings.h"
+#include "store/file_names.h"
 #include "store/sample_history.h"
+#include "store/view_state.h"
 #include "tickets/condition_match.h"
 #include "tickets/slip_making.h"
 #include "workspace/slips.h"
@@ -132,6 +136,83 @@ void AllSlips(benchmark::State& state) {
     state.counters["slips"] = static_cast<double>(made);
 }
 
+// The run's rows with the first `ticked` of them ticked, as the grid hands them over.
+std::vector<hd::StatisticsRow> Ticked(std::size_t ticked) {
+    std::vector<hd::StatisticsRow> rows = TenThousandDraws().rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].tick = i < ticked ? "√" : "";
+    return rows;
+}
+
+// The grid as the window saves it at close: the run's rows.
+void SaveRunAsView(const fs::path& appDir) {
+    hd::ViewState view = hd::EmptyViewState();
+    view.rows.clear();
+    for (const auto& row : TenThousandDraws().rows) {
+        view.rows.push_back({row.tick, row.formName, row.itemText, row.dueIndex, row.comboCount,
+                             row.occurrences, row.currentOmission, row.legend, row.orderKey});
+    }
+    const fs::path file = hd::files::In(appDir, hd::files::kViewStateFile);
+    fs::create_directories(file.parent_path());
+    hd::SaveViewState(file, view);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 投单 for 2,023 ticked rows and the ball panel's pick, as the window runs it: prepared, the
+// slips written on the worker (progress and the stop flag asked after every row), the names
+// listed and the list saved. Range 0: 0 = slips of a new period, 1 = the same slips again (the
+// files are replaced). Range 1: 1 = the folder holds the saved view of the run's rows, which
+// the list is saved into. Counters: seconds spent writing and finishing, per command.
+void WholeCommand(benchmark::State& state) {
+    const std::vector<hd::StatisticsRow> rows = Ticked(2023);
+    const bool again = state.range(0) == 1;
+    Folder folder;
+    hd::ScriptedPort port;
+    const hd::OwnPick pick{{3, 9}, {1, 4, 7, 10, 13, 15}};
+    hd::Workspace workspace;
+    const auto useFolder = [&](const fs::path& appDir) {
+        fs::create_directories(appDir);
+        if (state.range(1) == 1) SaveRunAsView(appDir);
+        workspace = hd::Workspace{};
+        workspace.appDir = appDir;
+        workspace.history = TenThousandDraws().history;
+        workspace.slips = hd::LoadSlipList(workspace.File(hd::files::kViewStateFile));
+    };
+    hd::JobControl control;
+    double writing = 0;
+    double finishing = 0;
+    std::size_t made = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!again || round == 0) useFolder(folder.path() / std::to_string(round));
+        if (again && round == 0) {
+            const auto first = hd::PrepareSlips(workspace, port, rows, pick);
+            hd::FinishSlips(workspace, *first, hd::ExecuteSlips(*first), port);
+        }
+        ++round;
+        state.ResumeTiming();
+
+        const auto request = hd::PrepareSlips(workspace, port, rows, pick);
+        auto start = std::chrono::steady_clock::now();
+        std::size_t reports = 0;
+        const auto outcome = hd::ExecuteSlips(
+            *request, [&reports](std::size_t, std::size_t) { ++reports; }, &control);
+        writing += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        hd::FinishSlips(workspace, *request, outcome, port);
+        finishing += SecondsSince(start);
+        if (!outcome.problems.empty()) state.SkipWithError(outcome.problems[0].c_str());
+        made = outcome.made.size();
+        benchmark::DoNotOptimize(reports);
+    }
+    state.counters["slips"] = static_cast<double>(made);
+    state.counters["write_s"] = benchmark::Counter(writing, benchmark::Counter::kAvgIterations);
+    state.counters["finish_s"] = benchmark::Counter(finishing, benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
 BENCHMARK(ConditionTest)->Unit(benchmark::kMicrosecond);
@@ -139,5 +220,11 @@ BENCHMARK(OneSlipInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OneSlipWritten)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(AllSlipsInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllSlips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(WholeCommand)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"again", "view"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

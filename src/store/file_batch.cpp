@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "store/file_names.h"
 #include "store/platform.h"
@@ -56,6 +58,26 @@ int FlushFile(const fs::path& path) {
     int error = platform::FlushToDisk(fd);
     if (const int closing = platform::CloseFile(fd); closing && !error) error = closing;
     return error;
+}
+
+// Closes the held files of a commit several at a time. Where the disk is trimmed as space is
+// given back, closing a replaced file waits for the disk, and the disk takes many trims at once:
+// one by one, two thousand replaced slips took seconds.
+void ReleaseReplaced(const std::vector<int>& held) {
+    constexpr std::size_t kReleasers = 8;
+    std::atomic<std::size_t> next{0};
+    const auto release = [&held, &next] {
+        for (std::size_t i; (i = next.fetch_add(1)) < held.size();) platform::CloseFile(held[i]);
+    };
+    std::vector<std::thread> releasers;
+    try {
+        while (releasers.size() + 1 < std::min(kReleasers, held.size()))
+            releasers.emplace_back(release);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the ones there and this one close the rest.
+    }
+    release();
+    for (std::thread& releaser : releasers) releaser.join();
 }
 
 }  // namespace
@@ -129,9 +151,16 @@ std::vector<FileBatch::Committed> FileBatch::Commit() {
     // so that only the files that did not reach the disk are reported.
     bool flushed = true;
     for (const fs::path& folder : folders) flushed = flushed && platform::FlushFileSystemOf(folder);
+    // The files replaced are held until every rename is done, so that giving their space back
+    // neither holds the folder during a rename nor goes one file at a time.
+    std::vector<int> held;
     for (std::size_t i = 0; i < files.size(); ++i) {
         int error = flushed ? 0 : FlushFile(files[i].temp);
-        if (!error) error = platform::RenameOver(files[i].temp, files[i].path);
+        if (!error) {
+            const int old = platform::HoldForReplace(files[i].path);
+            error = platform::RenameOver(files[i].temp, files[i].path);
+            if (old >= 0) held.push_back(old);
+        }
         if (error) {
             std::error_code ignored;
             fs::remove(files[i].temp, ignored);
@@ -140,6 +169,7 @@ std::vector<FileBatch::Committed> FileBatch::Commit() {
     }
     // The renames survive a power cut once the folders are on disk too.
     for (const fs::path& folder : folders) platform::FlushFolder(folder);
+    ReleaseReplaced(held);
     return outcome;
 }
 

@@ -41,6 +41,10 @@ int KeepPermissions(const std::filesystem::path& old, int fd);
 void StartWriteBack(int fd, long long from, long long length);
 // Puts `from` in the place of `to`, replacing a file that is there, in one step; 0 or the errno.
 int RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// A descriptor that keeps the regular file at `path` in being after a RenameOver replaces it:
+// its space is then given back when the descriptor is closed, not inside the rename. -1 when
+// there is no such file, or where the system refuses to replace a file held open (Windows).
+int HoldForReplace(const std::filesystem::path& path);
 // Makes the names in `folder` (a rename just done) survive a power cut, where the system needs it.
 void FlushFolder(const std::filesystem::path& folder);
 // Flushes everything written on the file system of `folder`; false when that cannot be done in

@@ -18,6 +18,16 @@ int OpenToRead(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+int HoldForReplace(const std::filesystem::path& path) {
+    const int fd = OpenToRead(path);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int OpenToWrite(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
 }

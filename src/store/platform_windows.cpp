@@ -153,6 +153,10 @@ int RenameOver(const std::filesystem::path& from, const std::filesystem::path& t
     }
 }
 
+int HoldForReplace(const std::filesystem::path&) {
+    return -1;  // MoveFileExW would refuse to replace the file while it is held
+}
+
 void FlushFolder(const std::filesystem::path&) {}  // MOVEFILE_WRITE_THROUGH did it
 
 bool FlushFileSystemOf(const std::filesystem::path&) {

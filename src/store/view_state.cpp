@@ -237,6 +237,11 @@ class GbkDecoder {
 
 // ---- the file ----
 
+// A row of nine empty cells, as the grid's one row is saved when it holds nothing.
+std::string BlankRowText() {
+    return std::string(SavedGridRow{}.size() - 1, '|') + std::string(kLineEnd);
+}
+
 // Whether an existing file can be read at all: it is opened and its first bytes read, which
 // is where a folder in its place or a missing permission shows. The view is never compared
 // with what is there, so the rest need not be read.
@@ -546,6 +551,80 @@ WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& he
             written = std::min(rowCount, written + kRowsPerBlock);
             if (progress) progress(written, rowCount);
         }
+        return {};
+    });
+}
+
+WriteResult ReplaceSlipNames(const std::filesystem::path& path, const SlipNamesChange& change) {
+    const OpenedFile file = OpenFileToRead(path, kRowsFileReadLimit);
+    if (!file && file.state == FileState::Missing) {
+        ViewState empty = EmptyViewState();
+        empty.slipNames = change({});
+        return SaveViewState(path, empty);
+    }
+    if (!file) return WriteResult::Failure(UnreadableFileMessage(path, file.error));
+    std::string buffer(kBytesPerReport, '\0');
+    // Chunks until the head's three lines are in (or the file ends): `bytes` holds what has
+    // been read, `rows` where the lines after the head start.
+    const auto readSome = [&file, &buffer]() -> long long {
+        for (;;) {
+            const long long n = platform::ReadSome(file.fd, buffer.data(), buffer.size());
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    };
+    std::string bytes;
+    std::size_t rows = std::string::npos;
+    for (bool more = true; rows == std::string::npos && more;) {
+        const long long n = readSome();
+        if (n < 0) return WriteResult::Failure(UnreadableFileMessage(path, SystemErrorText(errno)));
+        more = n > 0;
+        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+        std::size_t from = 0;
+        int ends = 0;
+        for (; ends < 3; ++ends) {
+            const LineEnd end = FindLineEnd(bytes, from, more);
+            if (end.at == std::string::npos) break;
+            from = end.at + end.length;
+        }
+        if (ends == 3) rows = from;
+    }
+    if (bytes.empty()) {
+        ViewState empty = EmptyViewState();
+        empty.slipNames = change({});
+        return SaveViewState(path, empty);
+    }
+    if (rows == std::string::npos) {
+        return WriteResult::Failure("文件 " + path.string() +
+                                    " 的内容不是可以识别的投单列表，没有改动它。");
+    }
+    ViewState head;
+    const RowSink none;
+    ViewReader reader(head, none);
+    reader.Add(std::string_view(bytes).substr(0, rows));
+    reader.Finish();
+    head.slipNames = change(head.slipNames);
+
+    return WriteFileAtomicStreamed(path, [&](const ByteSink& sink) -> std::string {
+        std::string text;
+        if (!GbkEncoder().Append(text, HeadText(head))) {
+            return "文本含有无法保存的字符，文件 " + path.string() + " 未改动";
+        }
+        if (!sink(text)) return {};  // the writer knows why
+        std::string_view next = std::string_view(bytes).substr(rows);
+        bool copied = false;
+        for (;;) {
+            if (next.empty()) {
+                const long long n = readSome();
+                if (n < 0) return UnreadableFileMessage(path, SystemErrorText(errno));
+                if (n == 0) break;
+                next = std::string_view(buffer.data(), static_cast<std::size_t>(n));
+            }
+            if (!sink(next)) return {};
+            copied = true;
+            next = {};
+        }
+        // The grid always keeps one row: a file of the head alone gets the blank one.
+        if (!copied) sink(BlankRowText());
         return {};
     });
 }

@@ -66,6 +66,15 @@ std::optional<ViewState> LoadViewStateHead(const std::filesystem::path& path);
 // Replaces the file whole; refused (file untouched) when the file exists but cannot be read.
 WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& state);
 
+// Line 3 replaced by `change(the slip names there now)` and every line after it copied byte for
+// byte: the rows of a large saved view are neither decoded nor held in memory, so saving the
+// slip list costs little whatever the grid held. A missing or empty file becomes the empty
+// view with the names. Refused, the file untouched, when it is there but cannot be read or
+// holds no saved view.
+using SlipNamesChange =
+    std::function<std::vector<std::string>(const std::vector<std::string>& onDisk)>;
+WriteResult ReplaceSlipNames(const std::filesystem::path& path, const SlipNamesChange& change);
+
 // The nine cells of one row where they are kept, so that saving copies no row.
 using SavedRowCells = std::array<std::string_view, 9>;
 using SavedRowSource = std::function<SavedRowCells(std::size_t row)>;

@@ -6,7 +6,7 @@ namespace hd {
 
 std::int64_t PickBetCount(int bankers, int drags) {
     const int toDraw = kBallsPerDraw - bankers;
-    if (toDraw < 0 || toDraw > drags) return 1;
+    if (toDraw < 0 || toDraw > drags) return 0;
     return Binomial(drags, toDraw);
 }
 

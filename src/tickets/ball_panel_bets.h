@@ -8,8 +8,8 @@
 
 namespace hd {
 
-// C(drags, 5 − bankers): every way to draw the rest from the drags. The panel shows 1 when
-// that is out of range (more than five bankers, too few drags).
+// C(drags, 5 − bankers): every way to draw the rest from the drags. A pick no bet can be made
+// of (more than five bankers, fewer than five numbers, nothing picked) needs 0.
 std::int64_t PickBetCount(int bankers, int drags);
 std::int64_t BallPanelBetCount(const BallPanelState& panel);
 

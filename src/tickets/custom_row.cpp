@@ -4,7 +4,6 @@
 
 #include "forms/number_sets.h"
 #include "stats/item_scan.h"
-#include "tables/count_tables.h"
 #include "tickets/condition_match.h"
 #include "tickets/condition_selection.h"
 #include "tickets/own_pick.h"
@@ -47,19 +46,20 @@ std::optional<HitRange> ReadHitRange(std::string_view typed) {
 StatisticsRow CustomConditionRow(std::string_view numberList, const HitRange& range,
                                  const History& history) {
     const NumberMask group = NumbersMentioned(numberList);
-    const int size = static_cast<int>(numberList.size() / 3);
     std::vector<std::uint32_t> hits;
     for (std::size_t t = 0; t < history.size(); ++t) {
         const int held = HitCount(history[t].mask, group);
         if (range.lo <= held && held <= range.hi) hits.push_back(static_cast<std::uint32_t>(t));
     }
     const Legend legend = BuildLegend(hits, history.size());
-    const std::int64_t combinations = GroupHitCount(size, range.lo, range.hi);
 
     StatisticsRow row;
     row.tick = std::string(kTickMark);
     row.formName = std::string(kCustomFormPrefix) + range.text;
     row.itemText = std::string(numberList);
+    // 所需注数 is what the row's slip will hold, counted by the same test.
+    const auto combinations =
+        static_cast<std::int64_t>(Condition(row.formName, row.itemText, 0).Satisfying().size());
     row.dueIndex = std::to_string(legend.currentOmission * combinations);
     row.comboCount = std::to_string(combinations);
     row.occurrences = std::to_string(legend.occurrences);

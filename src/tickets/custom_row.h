@@ -33,9 +33,11 @@ struct HitRange {
 };
 std::optional<HitRange> ReadHitRange(std::string_view typed);
 
-// The row as the grid takes it, ticked: 所需注数 from GroupHitCount, and the occurrences,
-// current omission, legend and due index over the whole history (a draw counts when it holds
-// lo..hi of the numbers). The order key stays empty.
+// The row as the grid takes it, ticked. 所需注数 is the count of combinations its slip holds:
+// those with lo..hi of the numbers (so a range past the group's size or five counts up to
+// them, and a range that no combination meets counts 0). The occurrences, current omission,
+// legend and due index (current omission × 所需注数) are over the whole history, a draw
+// counting when it holds lo..hi of the numbers. The order key stays empty.
 StatisticsRow CustomConditionRow(std::string_view numberList, const HitRange& range,
                                  const History& history);
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 #include "store/file_names.h"
 #include "store/ini.h"
@@ -77,10 +75,6 @@ std::string NextPeriod(const History& history, int currentYear) {
     return next;
 }
 
-std::string OwnPickPeriod(const History& history) {
-    return std::to_string((history.empty() ? 0 : history.newest().Period()) + 1);
-}
-
 std::string CompleteSlipName(std::string_view period, std::string_view formName,
                              std::string_view itemText) {
     std::string item(itemText);
@@ -137,23 +131,10 @@ ReservedSlipName ReserveSlipName(const std::filesystem::path& appDir,
 }
 
 std::string LocalDateTimeText(SlipTime time) {
-    static const std::locale users = [] {
-        try {
-            return std::locale("");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
-    }();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    const std::tm local = platform::LocalTime(seconds);
-    const auto format = [&local](const std::locale& locale) {
-        std::ostringstream out;
-        out.imbue(locale);
-        out << std::put_time(&local, "%x %X");
-        return out.str();
-    };
-    std::string text = format(users);
-    if (!IsStorableText(text)) text = format(std::locale::classic());
+    const std::tm local = platform::LocalTime(std::chrono::system_clock::to_time_t(time));
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 

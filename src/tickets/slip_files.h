@@ -22,12 +22,10 @@ inline constexpr std::string_view kSlipSeparator = "============================
 inline constexpr std::string_view kSlipExtension = ".t";
 
 // ---- the period ----
-// The period after the newest draw, seven characters (cut or padded with blanks); when its year
-// is not `currentYear` (a new year, or no draws at all) the first period of `currentYear`.
+// The period every new slip is for: the one after the newest draw, seven characters (cut or
+// padded with blanks); when its year is not `currentYear` (a new year, or no draws at all) the
+// first period of `currentYear`.
 std::string NextPeriod(const History& history, int currentYear);
-// Own-pick slips take the newest period plus one as it is, without the year rule ("1" for an
-// empty history).
-std::string OwnPickPeriod(const History& history);
 
 // ---- names ----
 // period + "期" + form name + "→" + item, every "*" of the item as "#".
@@ -58,8 +56,9 @@ ReservedSlipName ReserveSlipName(const std::filesystem::path& appDir,
 
 // ---- when and by whom ----
 using SlipTime = std::chrono::system_clock::time_point;
-// The date and time as the user's locale writes them short ("%x %X"); the C locale's form when
-// the user's has characters a slip cannot hold.
+// The local date and time as a Chinese system writes them, year first: "2026/12/16 18:26:57",
+// with no leading zero in month, day and hour ("2026/7/4 8:05:03"). No reader of a slip takes
+// the text apart, so slips with any other form read as before.
 std::string LocalDateTimeText(SlipTime time);
 int LocalYear(SlipTime time);
 // The clock slips read, replaceable so that tests see fixed times.

@@ -98,20 +98,13 @@ void FollowStoredSlipNames(SlipList& list, const std::vector<std::string>& onDis
 }
 
 WriteResult SaveSlipNames(const std::filesystem::path& viewStateFile, SlipList& list) {
-    const FileRead current = ReadTextFileChecked(viewStateFile);
-    if (current.unreadable()) {
-        return WriteResult::Failure(UnreadableFileMessage(viewStateFile, current.error));
-    }
-    std::optional<ViewState> state =
-        current.text.empty() ? std::optional(EmptyViewState()) : ParseViewState(current.text);
-    // Whatever else the file holds, it is not this program's list: it stays as it is.
-    if (!state) {
-        return WriteResult::Failure("文件 " + viewStateFile.string() +
-                                    " 的内容不是可以识别的投单列表，没有改动它。");
-    }
-    state->slipNames = MergedSlipNames(state->slipNames, list);
-    const WriteResult written = WriteTextFile(viewStateFile, ViewStateText(*state));
-    if (written) FollowStoredSlipNames(list, state->slipNames);
+    std::vector<std::string> merged;
+    const WriteResult written =
+        ReplaceSlipNames(viewStateFile, [&merged, &list](const std::vector<std::string>& onDisk) {
+            merged = MergedSlipNames(onDisk, list);
+            return merged;
+        });
+    if (written) FollowStoredSlipNames(list, merged);
     return written;
 }
 

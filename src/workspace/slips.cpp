@@ -78,7 +78,6 @@ std::optional<SlipRequest> PrepareSlips(const Workspace& workspace, UserPort& po
     }
     request.ownPick = ownPick;
     request.period = NextPeriod(workspace.history, LocalYear(request.start));
-    request.ownPickPeriod = OwnPickPeriod(workspace.history);
     request.reference = workspace.history.empty() ? 0 : workspace.history.newest().mask;
     request.maker = SlipMaker(workspace.appDir);
     request.clock = std::move(clock);
@@ -89,14 +88,13 @@ SlipOutcome ExecuteSlips(const SlipRequest& request, const RunProgress& progress
                          const JobControl* control) {
     SlipOutcome outcome;
     SlipWriter writer(outcome);
-    const auto header = [&request](const std::string& period) {
-        return SlipHeader{period, request.maker, request.clock.text(request.clock.now())};
+    const auto header = [&request] {
+        return SlipHeader{request.period, request.maker, request.clock.text(request.clock.now())};
     };
     if (request.ownPick) {
         outcome.ownPickRefusal = OwnPickRefusal(*request.ownPick);
         if (!outcome.ownPickRefusal) {
-            writer.Add(
-                OwnPickSlipDraft(request.appDir, header(request.ownPickPeriod), *request.ownPick));
+            writer.Add(OwnPickSlipDraft(request.appDir, header(), *request.ownPick));
         }
     }
     for (const SlipCondition& row : request.ticked) {
@@ -104,8 +102,8 @@ SlipOutcome ExecuteSlips(const SlipRequest& request, const RunProgress& progress
             outcome.cancelled = true;
             break;
         }
-        writer.Add(CompleteSlipDraft(request.appDir, header(request.period), row.formName,
-                                     row.itemText, request.reference));
+        writer.Add(CompleteSlipDraft(request.appDir, header(), row.formName, row.itemText,
+                                     request.reference));
         if (progress) progress(row.row + 1, request.rowCount);
     }
     writer.Flush();

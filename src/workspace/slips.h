@@ -31,10 +31,9 @@ struct SlipRequest {
     std::size_t rowCount = 0;           // grid data rows: the progress runs up to it
     std::vector<SlipCondition> ticked;  // in grid order
     std::optional<OwnPick> ownPick;     // the ball panel's pick, when the panel is shown
-    std::string period;                 // NextPeriod, for the complete slips
-    std::string ownPickPeriod;
-    NumberMask reference = 0;  // the latest draw, which 出号再现 rows compare with
-    std::string maker;         // the user's name
+    std::string period;                 // NextPeriod, for every slip of the run
+    NumberMask reference = 0;           // the latest draw, which 出号再现 rows compare with
+    std::string maker;                  // the user's name
     SlipClock clock;
     SlipTime start;
 };

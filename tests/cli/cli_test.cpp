@@ -505,6 +505,45 @@ TEST_F(CliTest, SlipWritesTheRowsSlipAndTheOwnPickSlip) {
               4);  // the three slips and the view-state file, nothing else
 }
 
+// Every slip is for the draw after the newest, and a history that ended last year makes them
+// for this year's first draw: own-pick, complete, merged and wheel slips alike.
+TEST_F(CliTest, EverySlipTakesTheSamePeriod) {
+    const std::string thisYear = std::to_string(CurrentYear());
+    const struct {
+        int year;  // of the 31 draws
+        std::string period;
+    } cases[] = {
+        {CurrentYear(), thisYear + "032"},
+        {CurrentYear() - 1, thisYear + "001"},
+    };
+    for (const auto& c : cases) {
+        const auto folder = dir_ / std::to_string(c.year);
+        const auto store = files::In(folder, files::kHistoryStore);
+        std::filesystem::create_directories(store.parent_path());
+        ASSERT_TRUE(WriteHistoryStore(store, GenerateHistory(31, 3, c.year)));
+        const std::string dir = DirOption(folder);
+        const std::string slips = files::In(folder, files::kSlipFolder).string() + "/";
+        const struct {
+            std::string arguments;
+            std::string made;
+        } commands[] = {
+            {" slip --own '' '01 02 03 04 05 06 '", "期自选单-1"},
+            {" slip --form 连号状态 --item 200", "期连号状态→200"},
+            {" merge --range 1-2 " + c.period + "期自选单-1 " + c.period + "期连号状态→200",
+             "期优选单-1"},
+            {" wheel --numbers '01 02 03 04 05 06' --hit 4 --keep 4 --seconds 0.05",
+             "期旋转6码中4保4-1"},
+        };
+        for (const auto& command : commands) {
+            const auto outcome = Cli(dir + command.arguments);
+            EXPECT_EQ(outcome.status, 0) << command.arguments << "\n" << outcome.out;
+            EXPECT_NE(outcome.out.find(slips + c.period + command.made + ".t\n"), std::string::npos)
+                << c.year << command.arguments << "\n"
+                << outcome.out;
+        }
+    }
+}
+
 // The chart's geometry from outside: a fixed legend to the twip, and the rows of a real run,
 // whose figures must agree with the row's own fields.
 TEST_F(CliTest, ChartPrintsTheFiguresAndPointsOfALegend) {
@@ -733,6 +772,36 @@ TEST_F(CliTest, CustomPrintsTheRowTheWindowAddsAndRefusesWhatTheWindowRefuses) {
     EXPECT_EQ(made.out,
               JoinRow(CustomConditionRow("01 02 03 ", *ReadHitRange("1-2"), history)) + "\n");
     EXPECT_TRUE(made.out.starts_with("√|自定号球1-2|01 02 03 |"));
+
+    // 所需注数 is what the row's slip holds, and 欲出概率 the current omission times it.
+    const struct {
+        const char* numbers;
+        const char* range;
+        long long count;
+    } counted[] = {
+        {"01 02 03 ", "2-5", 726}, {"01 02 03 ", "1-2", 2145},       {"01 02 03 ", "4-5", 0},
+        {"01 02 03 ", "3-1", 0},   {"01 02 03 04 05 06 ", "5-9", 6},
+    };
+    for (const auto& c : counted) {
+        const auto row =
+            Cli(Dir() + " custom --numbers '" + c.numbers + "' --range '" + c.range + "'");
+        ASSERT_EQ(row.status, 0) << row.out;
+        std::vector<std::string> fields;
+        std::istringstream line(row.out.substr(0, row.out.find('\n')));
+        for (std::string field; std::getline(line, field, '|');) fields.push_back(field);
+        ASSERT_GE(fields.size(), 7u) << row.out;
+        EXPECT_EQ(fields[4], std::to_string(c.count)) << c.numbers << c.range;
+        EXPECT_EQ(fields[3], std::to_string(std::stoll(fields[6]) * c.count)) << row.out;
+
+        const auto slip =
+            Cli(Dir() + " slip --form 自定号球" + c.range + " --item '" + c.numbers + "'");
+        ASSERT_EQ(slip.status, 0) << slip.out;
+        const std::string path = slip.out.substr(0, slip.out.find('\n'));
+        EXPECT_NE(ReadTextFile(files::PathFromUtf8(path))
+                      .find("投注金额：" + std::to_string(c.count) + "注×2元/注="),
+                  std::string::npos)
+            << c.numbers << c.range;
+    }
 
     const struct {
         const char* numbers;

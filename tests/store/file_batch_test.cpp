@@ -50,6 +50,28 @@ TEST(FileBatch, FilesChangeOnlyAtTheCommit) {
     EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"old.t", "名字.t"}));
 }
 
+#ifdef __linux__
+// Replaced files are held open over the renames and let go together: none stays open after the
+// commit, and every file has its new bytes.
+TEST(FileBatch, ReplacedFilesAreAllLetGo) {
+    const auto openFiles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    testing_support::ScratchFolder folder("hd_batch");
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_TRUE(WriteFileAtomic(folder / (std::to_string(i) + ".t"), "old"));
+    const auto before = openFiles();
+    FileBatch batch;
+    for (int i = 0; i < kFiles + 2; ++i)
+        ASSERT_TRUE(batch.Add(folder / (std::to_string(i) + ".t"), "new" + std::to_string(i)));
+    for (const auto& file : batch.Commit()) EXPECT_TRUE(file.result) << file.result.error;
+    EXPECT_EQ(openFiles(), before);
+    for (int i = 0; i < kFiles + 2; ++i)
+        EXPECT_EQ(ReadFileBytes(folder / (std::to_string(i) + ".t")), "new" + std::to_string(i));
+}
+#endif
+
 TEST(FileBatch, FailuresAreReportedAndLeaveNothingBehind) {
     testing_support::ScratchFolder folder("hd_batch");
     {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "test_support/non_regular_files.h"
 #include "test_support/scratch_folder.h"
@@ -189,6 +192,77 @@ TEST(ViewState, SaveThatCannotStoreOrReplaceChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_directory(path / "kept"));
 }
 
+// Saving the slip list rewrites line 3 alone: the file comes out as a whole save of the view
+// with the new names would write it, and a view larger than the whole-file reader takes is no
+// obstacle.
+TEST(ViewState, SlipNamesAreReplacedAndTheRowsCopiedAsTheyAre) {
+    const testing_support::ScratchFolder scratch("hd_view_state");
+    const auto path = scratch / "data";
+    ViewState state;
+    state.cutoffText = "★统计截止期号：2026041";
+    state.formText = "▲当前显示项目：胆3拖6 共2条";
+    state.slipNames = {"2026042期自选单-1"};
+    state.rows = {SavedGridRow{"√", "胆3拖6", "01 02 03 -04 ", "5", "6", "7", "8", "1★★3", ""},
+                  SavedGridRow{"", "连号状态", "×→●○", "", "", "", "", "", "00001"}};
+    ASSERT_TRUE(SaveViewState(path, state));
+    std::vector<std::string> seen;
+    const auto change = [&seen](const std::vector<std::string>& onDisk) {
+        seen = onDisk;
+        auto names = onDisk;
+        names.push_back("2026042期连号状态→200");
+        return names;
+    };
+    ASSERT_TRUE(ReplaceSlipNames(path, change));
+    EXPECT_EQ(seen, state.slipNames);
+    state.slipNames.push_back("2026042期连号状态→200");
+    EXPECT_EQ(ReadFileBytes(path), Utf8ToGbk(ViewStateText(state)));
+
+    // Over the whole-file reader's limit: the rows come through byte for byte.
+    state.rows.assign(20000, SavedGridRow{"", "胆3拖6", "01 02 03 -04 ", "5", "6", "7", "8",
+                                          std::string(1800, '1'), ""});
+    ASSERT_TRUE(SaveViewState(path, state));
+    const auto large = ReadFileChecked(path, kRowsFileReadLimit).text;
+    ASSERT_GT(static_cast<long long>(large.size()), kFileReadLimit);
+    ASSERT_TRUE(ReplaceSlipNames(path, change));
+    state.slipNames.push_back("2026042期连号状态→200");
+    const auto after = ReadFileChecked(path, kRowsFileReadLimit).text;
+    EXPECT_EQ(LoadViewStateHead(path)->slipNames, state.slipNames);
+    const std::size_t rows = large.find("\r\n", large.find("\r\n", large.find("\r\n") + 2) + 2);
+    const std::size_t rowsAfter =
+        after.find("\r\n", after.find("\r\n", after.find("\r\n") + 2) + 2);
+    EXPECT_TRUE(std::string_view(after).substr(rowsAfter) == std::string_view(large).substr(rows));
+
+    // A head without rows gets the grid's one blank row; a missing or empty file the empty view.
+    ASSERT_TRUE(WriteFileAtomic(path, "a\r\nb\r\n\r\n"));
+    ASSERT_TRUE(ReplaceSlipNames(path, change));
+    EXPECT_EQ(ReadFileBytes(path),
+              "a\r\nb\r\n" + *Utf8ToGbk("2026042期连号状态→200") + "\r\n||||||||\r\n");
+    for (const bool empty : {true, false}) {
+        std::filesystem::remove(path);
+        if (empty) {
+            ASSERT_TRUE(WriteFileAtomic(path, ""));
+        }
+        ASSERT_TRUE(ReplaceSlipNames(path, change));
+        ViewState fresh = EmptyViewState();
+        fresh.slipNames = {"2026042期连号状态→200"};
+        EXPECT_EQ(ReadFileBytes(path), Utf8ToGbk(ViewStateText(fresh)));
+    }
+
+    // Two lines are no saved view, and a name outside the file encoding is no name: refused, and
+    // not a byte changes.
+    for (const auto& [text, names, says] :
+         std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
+             {"甲\r\n乙\r\n", {"x"}, "不是可以识别的投单列表"},
+             {"a\r\nb\r\nc\r\n", {"形态😀"}, "无法保存的字符"}}) {
+        ASSERT_TRUE(WriteTextFile(path, text));
+        const auto before = ReadFileBytes(path);
+        const WriteResult refused = ReplaceSlipNames(path, [&](const auto&) { return names; });
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.error.find(says), std::string::npos) << refused.error;
+        EXPECT_EQ(ReadFileBytes(path), before);
+    }
+}
+
 // The saved view is read in chunks, not through the whole-file reader, and has a limit of its
 // own: the same refusals hold for it, and the shutdown's save leaves the thing where it is.
 TEST(ViewState, OnlyARegularFileWithinItsLimitIsReadOrReplaced) {
@@ -210,6 +284,10 @@ TEST(ViewState, OnlyARegularFileWithinItsLimitIsReadOrReplaced) {
         const WriteResult saved = SaveViewState(path, EmptyViewState());
         EXPECT_FALSE(saved);
         EXPECT_NE(saved.error.find(special.reason), std::string::npos) << saved.error;
+        EXPECT_EQ(testing_support::Identity(path), before);
+        const WriteResult named = ReplaceSlipNames(path, [](const auto& names) { return names; });
+        EXPECT_FALSE(named);
+        EXPECT_NE(named.error.find(special.reason), std::string::npos) << named.error;
         EXPECT_EQ(testing_support::Identity(path), before);
         std::filesystem::remove_all(path);
     }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tables/count_tables.h"
 #include "test_support/refusal_print.h"
 #include "tickets/condition_match.h"
+#include "tickets/slip_making.h"
 
 namespace hd {
 namespace {
@@ -79,23 +81,57 @@ TEST(CustomRow, StatisticsOverTheWholeHistory) {
     const StatisticsRow none = CustomConditionRow("01 02 03 ", *ReadHitRange("0-0"), history);
     EXPECT_EQ(JoinRow(none), "√|自定号球0-0|01 02 03 |0|792|3|0|2★1★★|");
 
-    // More hits asked for than the group holds: no combination, however the draws went.
-    const StatisticsRow tooMany = CustomConditionRow("01 02 03 ", *ReadHitRange("2-5"), history);
-    EXPECT_EQ(tooMany.comboCount, "0");
-    EXPECT_EQ(tooMany.dueIndex, "0");
+    // A range reaching past the group's size counts up to it: 01 02 03 held in draws 1 and 4.
+    const StatisticsRow past = CustomConditionRow("01 02 03 ", *ReadHitRange("2-5"), history);
+    // C(3,2)·C(12,3) + C(3,3)·C(12,2) = 660 + 66
+    EXPECT_EQ(JoinRow(past), "√|自定号球2-5|01 02 03 |1452|726|2|2|★2★2|");
 
     const StatisticsRow empty = CustomConditionRow("01 02 03 ", *ReadHitRange("1-2"), History{});
     EXPECT_EQ(JoinRow(empty), "√|自定号球1-2|01 02 03 |0|2145|0|0||");
 }
 
-TEST(CustomRow, SlipsCountTheGroupsNumbers) {
-    const auto all = *ReadHitRange("0-5");
-    const StatisticsRow row = CustomConditionRow("01 02 03 04 05 06 ", all, History{});
-    EXPECT_EQ(row.comboCount, "3003");
-    EXPECT_EQ(Condition(row.formName, row.itemText, 0).Satisfying().size(), 3003u);
-    const StatisticsRow two = CustomConditionRow("01 02 03 ", *ReadHitRange("2-2"), History{});
-    EXPECT_EQ(Condition(two.formName, two.itemText, 0).Satisfying().size(),
-              std::stoul(two.comboCount));
+// 所需注数 is what the row's slip holds: ranges past the group's size or five count up to them,
+// ranges no combination meets count 0.
+TEST(CustomRow, CountIsWhatTheSlipHolds) {
+    const struct {
+        const char* numbers;
+        const char* range;
+        std::int64_t count;
+    } cases[] = {
+        {"01 02 03 ", "2-5", 726},
+        {"01 02 03 ", "3-3", 66},
+        {"01 02 03 ", "0-0", 792},
+        {"01 02 03 ", "0-99", 3003},
+        {"01 02 03 ", "4-5", 0},
+        {"01 02 03 ", "3-2", 0},
+        {"01 02 03 04 05 06 ", "5-9", 6},
+        {"01 02 03 04 05 06 ", "6-6", 0},
+        {"15 ", "1-1", 1001},
+        {"15 ", "2-5", 0},
+    };
+    const SlipHeader header{"2026001", "", ""};
+    for (const auto& c : cases) {
+        const StatisticsRow row = CustomConditionRow(c.numbers, *ReadHitRange(c.range), History{});
+        EXPECT_EQ(row.comboCount, std::to_string(c.count)) << c.numbers << c.range;
+        const SlipDraft slip = CompleteSlipDraft("/app", header, row.formName, row.itemText, 0);
+        EXPECT_EQ(slip.bets, c.count) << c.numbers << c.range;
+        EXPECT_NE(slip.text.find("投注金额：" + std::to_string(c.count) + "注×2元/注="),
+                  std::string::npos);
+    }
+    // Every range of every group size agrees with the count of combinations holding lo..hi of
+    // g numbers, hi taken no further than g.
+    const std::string all = "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 ";
+    for (int g = 1; g <= 15; ++g) {
+        for (int lo = 0; lo <= 7; ++lo) {
+            for (int hi = 0; hi <= 7; ++hi) {
+                const std::string range = std::to_string(lo) + "-" + std::to_string(hi);
+                const StatisticsRow row =
+                    CustomConditionRow(all.substr(0, 3 * g), *ReadHitRange(range), History{});
+                EXPECT_EQ(row.comboCount, std::to_string(GroupHitCount(g, lo, std::min(hi, g))))
+                    << g << " " << range;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <set>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "test_support/scratch_folder.h"
 #include "tickets/condition_match.h"
 #include "tickets/own_pick.h"
+#include "tickets/prize_check.h"
 #include "tickets/slip_making.h"
 
 namespace hd {
@@ -137,23 +140,62 @@ TEST(SlipFiles, ReadersFindBetsCombinationsAndPeriod) {
     EXPECT_EQ(SlipPeriod("2026043期除三分布●●●○○→000##"), "2026043");
 }
 
+TEST(SlipFiles, MadeAtIsWrittenYearFirst) {
+    const struct {
+        int year, month, day, hour, minute, second;
+        const char* text;
+    } cases[] = {
+        {2026, 12, 16, 18, 26, 57, "2026/12/16 18:26:57"},
+        {2026, 7, 4, 8, 5, 3, "2026/7/4 8:05:03"},
+        {2027, 1, 1, 0, 0, 0, "2027/1/1 0:00:00"},
+    };
+    for (const auto& c : cases) {
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        local.tm_isdst = -1;
+        const SlipTime time = std::chrono::system_clock::from_time_t(std::mktime(&local));
+        EXPECT_EQ(LocalDateTimeText(time), c.text);
+    }
+}
+
+// Slips made before the date was written year first read as they did: no reader takes the
+// time apart.
+TEST(SlipFiles, SlipsWithAnOlderTimeTextReadTheSame) {
+    const std::string text = GbkToUtf8(Fixture("complete_slip.t")).value_or("");
+    std::string older = text;
+    const std::string madeAt = "制单时间：2026/7/4 14:05:03";
+    ASSERT_NE(older.find(madeAt), std::string::npos);
+    older.replace(older.find(madeAt), madeAt.size(), "制单时间：07/04/26 14:05:03");
+    EXPECT_EQ(SlipBetCount(older), SlipBetCount(text));
+    EXPECT_EQ(SlipCombinationSection(older), SlipCombinationSection(text));
+    EXPECT_EQ(IsOptimisedSlip(older), IsOptimisedSlip(text));
+    const NumberMask draw = CandidateOf("03 06 09 10 11 ")->mask;
+    const PrizeCheck now = CheckPrizes(text, draw);
+    const PrizeCheck before = CheckPrizes(older, draw);
+    EXPECT_EQ(before.firstPrizes, 1);
+    EXPECT_EQ(before.lines, now.lines);
+    EXPECT_EQ(before.fourHits, now.fourHits);
+    EXPECT_EQ(CheckedSection(before), CheckedSection(now));
+}
+
 TEST(SlipFiles, NextPeriodFollowsTheNewestDrawWithinTheYear) {
     struct Case {
         History history;
         int year;
         const char* next;
-        const char* ownPick;
     };
     const Case cases[] = {
-        {HistoryEndingAt(2026, 41), 2026, "2026042", "2026042"},
-        {HistoryEndingAt(2025, 84), 2026, "2026001", "2025085"},  // a new year
-        {HistoryEndingAt(2026, 41), 2027, "2027001", "2026042"},
-        {History{}, 2026, "2026001", "1"},
+        {HistoryEndingAt(2026, 41), 2026, "2026042"},
+        {HistoryEndingAt(2025, 84), 2026, "2026001"},  // a new year
+        {HistoryEndingAt(2026, 41), 2027, "2027001"},
+        {History{}, 2026, "2026001"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(NextPeriod(c.history, c.year), c.next);
-        EXPECT_EQ(OwnPickPeriod(c.history), c.ownPick);
-    }
+    for (const Case& c : cases) EXPECT_EQ(NextPeriod(c.history, c.year), c.next);
 }
 
 TEST(SlipFiles, NamesStayInsideTheSlipFolder) {

@@ -11,6 +11,8 @@
 #include "store/sample_history.h"
 #include "test_support/scratch_folder.h"
 #include "tickets/slip_files.h"
+#include "workspace/slip_tools.h"
+#include "workspace/wheel_command.h"
 
 namespace hd {
 namespace {
@@ -89,6 +91,33 @@ TEST_F(SlipsTest, OwnPickFirstThenOneSlipPerTickedRowInGridOrder) {
     FinishSlips(workspace_, *again, ExecuteSlips(*again), port_);
     EXPECT_EQ(workspace_.slips.Names().size(), 5u);
     EXPECT_EQ(workspace_.slips.Names().back(), "2026031期自选单-2");
+}
+
+// A history that ended last year: every slip made now is for this year's first draw, whichever
+// command makes it.
+TEST_F(SlipsTest, EverySlipOfANewYearIsForItsFirstPeriod) {
+    EXPECT_TRUE(WriteHistoryStore(File(files::kHistoryStore), GenerateHistory(31, 3, 2025)));
+    ReloadHistory(workspace_);
+    ASSERT_EQ(workspace_.history.newest().PeriodText(), "2025031");
+
+    const auto request = PrepareSlips(workspace_, port_, {Row("连号状态", "200")},
+                                      OwnPick{{}, {1, 2, 3, 4, 5}}, clock_);
+    ASSERT_TRUE(request);
+    const SlipOutcome outcome = ExecuteSlips(*request);
+    ASSERT_EQ(outcome.made.size(), 2u);
+    EXPECT_EQ(outcome.made[0].name, "2026001期自选单-1");
+    EXPECT_EQ(outcome.made[1].name, "2026001期连号状态→200");
+    for (const MadeSlip& slip : outcome.made) {
+        EXPECT_NE(ReadTextFile(slip.path).find("投注期号：第2026001期\r\n"), std::string::npos);
+    }
+    FinishSlips(workspace_, *request, outcome, port_);
+
+    EXPECT_EQ(MergeRequestFor(workspace_, workspace_.slips.Names(), {1, 2}, clock_).period,
+              "2026001");
+    const auto wheel =
+        PrepareWheel(workspace_, port_, {"01 02 03 04 05 06", 4, 4, 0.01, 1}, clock_);
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->period, "2026001");
 }
 
 TEST_F(SlipsTest, NothingTickedAndNoPanelWritesNothingButStillFinishes) {
