@@ -5,8 +5,11 @@
 namespace hd {
 
 std::int64_t PickBetCount(int bankers, int drags) {
+    // Nothing picked needs nothing; any other pick whose places cannot be filled (more than
+    // five bankers, too few drags) is shown as 1, as players of the game know the label.
+    if (bankers == 0 && drags == 0) return 0;
     const int toDraw = kBallsPerDraw - bankers;
-    if (toDraw < 0 || toDraw > drags) return 0;
+    if (toDraw < 0 || toDraw > drags) return 1;
     return Binomial(drags, toDraw);
 }
 

@@ -8,8 +8,8 @@
 
 namespace hd {
 
-// C(drags, 5 − bankers): every way to draw the rest from the drags. A pick no bet can be made
-// of (more than five bankers, fewer than five numbers, nothing picked) needs 0.
+// C(drags, 5 − bankers): every way to draw the rest from the drags. Nothing picked needs 0; a
+// pick whose places cannot be filled (more than five bankers, too few drags) shows 1.
 std::int64_t PickBetCount(int bankers, int drags);
 std::int64_t BallPanelBetCount(const BallPanelState& panel);
 

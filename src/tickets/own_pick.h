@@ -19,7 +19,7 @@ struct OwnPick {
 
     std::string BankerText() const;  // "09 02 "
     std::string DragText() const;
-    std::int64_t Bets() const;  // C(drags, 5 - bankers), 0 out of range
+    std::int64_t Bets() const;  // C(drags, 5 - bankers), 1 out of range, 0 for no pick
 };
 
 // The Banker and Drag positions of the panel, in position order.

@@ -87,7 +87,7 @@ TEST_F(BallPanelTest, BallClicksAllAndInvert) {
 
     QTest::mouseClick(Find<QPushButton>("Command4_1"), Qt::LeftButton);  // 反
     EXPECT_EQ(Balls(), "d..............");
-    EXPECT_EQ(BetLabel(), "投注共需 0 注");                              // one number makes no bet
+    EXPECT_EQ(BetLabel(), "投注共需 1 注");
     QTest::mouseClick(Find<QPushButton>("Command4_0"), Qt::LeftButton);  // 全
     EXPECT_EQ(Balls(), "ddddddddddddddd");
     EXPECT_EQ(BetLabel(), "投注共需 3003 注");

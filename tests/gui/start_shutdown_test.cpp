@@ -93,7 +93,7 @@ TEST_F(StartTest, ShutdownWritesEveryKeyAndTheViewState) {
     EXPECT_EQ(Find<QLabel>("Labelhsz1")->text(), QStringLiteral("02"));
     EXPECT_FALSE(Find<QLabel>("hq2")->isVisibleTo(Find<QWidget>("Frame3")));
     EXPECT_EQ(Find<QLabel>("Label4")->text(),
-              QStringLiteral("投注共需 0 注"));  // one banker, one drag: no bet
+              QStringLiteral("投注共需 1 注"));  // one banker, one drag
     EXPECT_FALSE(window_->isMaximized());
     auto* slips = Find<QListWidget>("Listtzd");
     ASSERT_EQ(slips->count(), 2);

@@ -75,10 +75,10 @@ TEST(BallPanel, AllInvertAndTheBetLabel) {
     panel.Invert();  // bankers and drags go, the one unselected number comes
     EXPECT_EQ(panel.SelectedNumbers(), "03 ");
     EXPECT_EQ(panel.State().states[2], S::Drag);
-    EXPECT_EQ(panel.BetLabel(), "投注共需 0 注");  // too few numbers for a bet
+    EXPECT_EQ(panel.BetLabel(), "投注共需 1 注");  // too few drags shows 1
 
     for (int p = 1; p <= 6; ++p) panel.Click(p, true);  // six bankers
-    EXPECT_EQ(panel.BetLabel(), "投注共需 0 注");
+    EXPECT_EQ(panel.BetLabel(), "投注共需 1 注");
     EXPECT_FALSE(panel.Pick().bankers.empty());
     for (int p = 1; p <= 6; ++p) panel.Click(p, true);  // every number unselected
     EXPECT_EQ(panel.SelectedNumbers(), "");
