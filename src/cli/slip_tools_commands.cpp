@@ -20,6 +20,7 @@ int Merge(const MergeOptions& options, std::ostream& out, std::ostream& err) {
     const MergeOutcome outcome = ExecuteMerge(MergeRequestFor(*workspace, options.names, *range));
     StreamPort port(err);
     FinishMerge(*workspace, outcome, port);
+    if (outcome.refusal) return kFailed;
     for (const auto& name : outcome.missing)
         err << "hd15x5-cli: no slip " << name << ": it adds nothing\n";
     if (!outcome.made) return kFailed;

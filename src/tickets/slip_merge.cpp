@@ -37,6 +37,19 @@ std::optional<ToleranceRange> ReadToleranceRange(std::string_view answer) {
     return ToleranceRange{ReadBound(answer.substr(0, dash)), ReadBound(rest)};
 }
 
+std::optional<Refusal> ToleranceRefusal(const ToleranceRange& range, std::size_t slips) {
+    const std::string typed = std::to_string(range.lo) + "-" + std::to_string(range.hi);
+    if (range.lo > 0 && static_cast<std::size_t>(range.lo) > slips) {
+        return Refusal{"你只选定了" + std::to_string(slips) + "份投注单，容错范围“" + typed +
+                       "”要求至少" + std::to_string(range.lo) +
+                       "份命中，选不出任何号码，没有生成优选单！"};
+    }
+    if (range.lo > range.hi) {
+        return Refusal{"容错范围“" + typed + "”的下限大于上限，选不出任何号码，没有生成优选单！"};
+    }
+    return std::nullopt;
+}
+
 SlipSource ReadSlipSource(const std::filesystem::path& path) {
     FileRead read = ReadSlipFile(path);
     SlipSource source;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/refusal.h"
 #include "store/text_codec.h"
 #include "tables/game.h"
 
@@ -32,6 +33,12 @@ std::string ToleranceProposal(std::size_t slips);
 // leading-number rule (not a number: 0). nullopt when there is no "-" at all (an empty answer
 // too): nothing is made then.
 std::optional<ToleranceRange> ReadToleranceRange(std::string_view answer);
+// Why a typed answer without "-" makes nothing.
+inline constexpr std::string_view kToleranceNeedsDash =
+    "容错范围要写成以“-”分隔的两个数，如“2-3”（至少2份、至多3份投注单命中），没有生成优选单！";
+// A range that can keep no combination of S slips: lo above S, or lo above hi. Told before
+// anything is read or written.
+std::optional<Refusal> ToleranceRefusal(const ToleranceRange& range, std::size_t slips);
 
 // What a merge reads of a source slip: its bet count and its combination section.
 struct SlipSource {

@@ -68,14 +68,21 @@ std::optional<MergeRequest> PrepareMerge(const Workspace& workspace, UserPort& p
     if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const auto answer = port.AskText(kToleranceTitle, TolerancePrompt(sources.size()),
                                      ToleranceProposal(sources.size()));
-    const auto range = ReadToleranceRange(answer.value_or(""));
-    if (!range) return std::nullopt;
+    if (!answer) return std::nullopt;
+    const auto range = ReadToleranceRange(*answer);
+    if (!range) {
+        Refuse(port, kToleranceNeedsDash);
+        return std::nullopt;
+    }
+    if (Refused(port, ToleranceRefusal(*range, sources.size()))) return std::nullopt;
     return MergeRequestFor(workspace, std::move(sources), *range, std::move(clock));
 }
 
 MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progress,
                           const JobControl* control) {
     MergeOutcome outcome;
+    outcome.refusal = ToleranceRefusal(request.range, request.sources.size());
+    if (outcome.refusal) return outcome;
     Report(progress, control, 0);
     SlipTally tally;
     for (const std::string& name : request.sources) {
@@ -123,6 +130,7 @@ MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progre
 }
 
 void FinishMerge(Workspace& workspace, const MergeOutcome& outcome, UserPort& port) {
+    if (Refused(port, outcome.refusal)) return;
     if (outcome.made) {
         PutSlipName(workspace.slips, outcome.made->name);
         SaveSlipList(workspace, port);

@@ -34,26 +34,29 @@ struct MergeRequest {
 MergeRequest MergeRequestFor(const Workspace& workspace, std::vector<std::string> sources,
                              ToleranceRange range, SlipClock clock = {});
 // The window's command up to the work: cue "error" and the message when no slip is ticked (or
-// the history store cannot be read); then the question for the range. nullopt when the answer
-// holds no "-" (cancel and an empty answer too): nothing happens then, silently.
+// the history store cannot be read); then the question for the range. nullopt when the question
+// is cancelled (silently), and with cue "error" and why when the answer holds no "-" or its
+// range can keep nothing (ToleranceRefusal).
 std::optional<MergeRequest> PrepareMerge(const Workspace& workspace, UserPort& port,
                                          SlipClock clock = {});
 
 struct MergeOutcome {
+    std::optional<Refusal> refusal;     // the range can keep nothing: nothing read or written
     std::optional<MadeSlip> made;       // the optimised slip, once written
     std::int64_t sourceBets = 0;        // T: the bets the sources state
     std::size_t kept = 0;               // M
     std::vector<std::string> missing;   // sources without a file: they add nothing
     std::vector<std::string> problems;  // sources that could not be read, a failed write
 };
-// On any thread: reads the sources in order, keeps the combinations that lo..hi of them hold
+// On any thread: refuses a range that can keep nothing (ToleranceRefusal); else reads the
+// sources in order, keeps the combinations that lo..hi of them hold
 // and writes the optimised slip. Progress in three steps (read, merged, written). A source that
 // is missing or cannot be read adds nothing and the others still count. Once cancelled, the
 // next step ends the work with JobCancelled and nothing is written.
 MergeOutcome ExecuteMerge(const MergeRequest& request, const RunProgress& progress = {},
                           const JobControl* control = nullptr);
-// On the window's thread: the new name joins the list as its current item, cue "ok"; then the
-// problems with cue "error".
+// On the window's thread: the refusal with cue "error"; or the new name joins the list as its
+// current item, cue "ok", then the problems with cue "error".
 void FinishMerge(Workspace& workspace, const MergeOutcome& outcome, UserPort& port);
 
 // ---- 投单兑奖 ----

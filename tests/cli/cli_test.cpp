@@ -609,6 +609,16 @@ TEST_F(CliTest, MergeAndPrizeWorkOnNamedSlips) {
                   .find("|" + year + "002期优选单-1|" + year + "002期优选单-2\r\n"),
               std::string::npos);
     EXPECT_EQ(Cli(Dir() + " merge --range 2 '" + year + "002期连号状态→200'").status, 2);
+    // A range that can keep nothing of the slips named is refused, and nothing is written.
+    for (const std::string range : {"5-9", "2-1"}) {
+        const auto refused = Cli(Dir() + " merge --range " + range + " '" + year +
+                                 "002期首位分布→00011' '" + year + "002期连号状态→200'");
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.out.find("容错范围“" + range + "”"), std::string::npos) << refused.out;
+        EXPECT_NE(refused.out.find("选不出任何号码，没有生成优选单！\n"), std::string::npos);
+        EXPECT_FALSE(
+            std::filesystem::exists(slips / files::PathFromUtf8(year + "002期优选单-3.t")));
+    }
 
     // A slip for the drawn period 2026001 (01 03 07 09 12), written by hand.
     ASSERT_TRUE(WriteTextFile(slips / files::PathFromUtf8(year + "001期手工.t"),

@@ -98,21 +98,45 @@ TEST_F(SlipToolsTest, TickedSlipsMergeIntoANewCurrentSlipThatTheViewShows) {
     EXPECT_FALSE(window_->Busy());
 }
 
-TEST_F(SlipToolsTest, MergeWithoutTicksOrWithoutADashMakesNothing) {
-    Start({{"2026001期甲", {"01 02 03 04 05 "}}});
+TEST_F(SlipToolsTest, MergeThatCannotMakeAnythingSaysWhyAndMakesNothing) {
+    Start({{"2026001期甲", {"01 02 03 04 05 "}},
+           {"2026001期乙", {"01 02 03 04 05 "}},
+           {"2026001期丙", {"01 02 03 04 06 "}}});
     window_->Execute(app::Command::OptimiseSlips);
     EXPECT_EQ(prompts_.told, QStringList{"你至少要选择一份投单！"});
     EXPECT_EQ(Cues(), QStringList{"error"});
     EXPECT_TRUE(prompts_.asked.isEmpty());
 
-    Tick(0);
-    prompts_.answers.push_back(QString("1"));
+    for (int row = 0; row < 3; ++row) Tick(row);
+    const struct {
+        const char* answer;
+        QString told;
+    } cases[] = {
+        {"3", ui::Q(kToleranceNeedsDash)},
+        {"5-9", QStringLiteral("你只选定了3份投注单，容错范围“5-9”要求至少5份命中，"
+                               "选不出任何号码，没有生成优选单！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        prompts_.told.clear();
+        prompts_.answers.push_back(QString(c.answer));
+        window_->Execute(app::Command::OptimiseSlips);
+        WaitUntilIdle();
+        EXPECT_EQ(prompts_.told, QStringList{c.told});
+        EXPECT_EQ(Cues(), QStringList{"error"});
+    }
+    // A cancelled question stops in silence.
+    prompts_.told.clear();
+    prompts_.answers.push_back(std::nullopt);
     window_->Execute(app::Command::OptimiseSlips);
     WaitUntilIdle();
-    EXPECT_EQ(prompts_.asked.size(), 1);
-    EXPECT_EQ(prompts_.told.size(), 1);
+    EXPECT_TRUE(prompts_.told.isEmpty());
     EXPECT_TRUE(Cues().isEmpty());
-    EXPECT_EQ(List()->count(), 1);
+    EXPECT_EQ(List()->count(), 3);
+    for (const auto& entry : fs::directory_iterator(SlipFolder(appDir_))) {
+        EXPECT_EQ(entry.path().filename().string().find("优选单"), std::string::npos)
+            << entry.path();
+    }
 }
 
 TEST_F(SlipToolsTest, PrizeCheckNotesTheShownSlipAndOpensTheResultsPage) {

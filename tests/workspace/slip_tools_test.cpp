@@ -112,7 +112,6 @@ TEST_F(SlipToolsTest, MergeKeepsWhatTheRangeOfSlipsHolds) {
          5,
          9},
         {"0-0: what none holds", {"2026003期甲", "2026003期乙", "2026003期丙"}, "0-0", {}, 2998, 9},
-        {"3-: hi 0, no lines", {"2026003期甲", "2026003期乙", "2026003期丙"}, "3-", {}, 0, 9},
         {"an optimised source adds lines, no bets", {"2026003期甲", optimised}, "2-2", {kA}, 1, 3},
         {"a missing source with lo = hi = S", {"2026003期甲", "2026003期不在"}, "2-2", {}, 0, 3},
         {"a missing source adds nothing",
@@ -186,21 +185,55 @@ TEST_F(SlipToolsTest, MergedSlipIsWrittenInItsLayout) {
 
 TEST_F(SlipToolsTest, MergeRefusalsAndSilentStops) {
     AddSlip("2026003期甲", {kA}, false);
+    AddSlip("2026003期乙", {kA, kB}, false);
+    AddSlip("2026003期丙", {kB}, false);
     EXPECT_FALSE(Merge("1-1").made);
     EXPECT_EQ(port_.told, std::vector<std::string>{"你至少要选择一份投单！"});
     EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
     EXPECT_TRUE(port_.asked.empty());
 
-    TickOnly({"2026003期甲"});
-    for (const std::optional<std::string>& answer :
-         {std::optional<std::string>("3"), std::optional<std::string>(""),
-          std::optional<std::string>()}) {
+    // A cancelled question stops in silence.
+    TickOnly({"2026003期甲", "2026003期乙", "2026003期丙"});
+    port_ = ScriptedPort();
+    EXPECT_FALSE(Merge(std::nullopt).made);
+    EXPECT_TRUE(port_.told.empty());
+    EXPECT_TRUE(port_.cues.empty());
+
+    // An answer that is no range, or a range that can keep nothing of the three slips, is
+    // refused with the reason, before anything is read or written.
+    const std::string needsDash(kToleranceNeedsDash);
+    const struct {
+        std::string answer;
+        std::string told;
+    } cases[] = {
+        {"3", needsDash},
+        {"", needsDash},
+        {"5-9",
+         "你只选定了3份投注单，容错范围“5-9”要求至少5份命中，选不出任何号码，没有生成优选单！"},
+        {"4-4",
+         "你只选定了3份投注单，容错范围“4-4”要求至少4份命中，选不出任何号码，没有生成优选单！"},
+        {"3-", "容错范围“3-0”的下限大于上限，选不出任何号码，没有生成优选单！"},
+        {"3-2", "容错范围“3-2”的下限大于上限，选不出任何号码，没有生成优选单！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
         port_ = ScriptedPort();
-        EXPECT_FALSE(Merge(answer).made);
-        EXPECT_TRUE(port_.told.empty());
-        EXPECT_TRUE(port_.cues.empty());
+        EXPECT_FALSE(Merge(c.answer).made);
+        EXPECT_EQ(port_.told, std::vector<std::string>{c.told});
+        EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
     }
-    EXPECT_EQ(workspace_.slips.entries.size(), 1u);
+    // The work refuses the same ranges on its own, for callers that ask nobody.
+    const MergeOutcome direct =
+        ExecuteMerge(MergeRequestFor(workspace_, workspace_.slips.Names(), {5, 9}, clock_));
+    ASSERT_TRUE(direct.refusal);
+    EXPECT_EQ(direct.refusal->reason, cases[2].told);
+    EXPECT_FALSE(direct.made);
+    port_ = ScriptedPort();
+    FinishMerge(workspace_, direct, port_);
+    EXPECT_EQ(port_.told, std::vector<std::string>{cases[2].told});
+    EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+
+    EXPECT_EQ(workspace_.slips.entries.size(), 3u);
     EXPECT_FALSE(fs::exists(SlipPath("2026003期优选单-1")));
     EXPECT_FALSE(fs::exists(File(files::kScratchFile)));
 }
