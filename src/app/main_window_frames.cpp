@@ -89,9 +89,7 @@ void MainWindow::BuildBallFrame() {
     views_.ballFrame->setObjectName(QStringLiteral("Frame3"));
     views_.ballFrame->setFrameShape(QFrame::NoFrame);
     views_.ballFrame->setAutoFillBackground(true);
-    views_.ballFrame->setStyleSheet(
-        QStringLiteral("#Frame3 { background: #1d3b5c; }"
-                       "#Frame3 QCheckBox { color: white; }"));
+    views_.ballFrame->setStyleSheet(QStringLiteral("#Frame3 { background: #1d3b5c; }"));
     views_.ballFrame->setGeometry(ClientRect(7710, 1260, 4245, 2835));
     places_.PlaceFrame(*views_.ballFrame, {7710, 1260});
     views_.ballPanel = new ui::BallPanel(views_.ballFrame);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 
 #include "ui/look.h"
@@ -45,6 +46,11 @@ BallPanel::BallPanel(QWidget* frame) : QObject(frame) {
     bankerSwitch_ = new QCheckBox(QStringLiteral("选胆"), frame);
     bankerSwitch_->setObjectName(QStringLiteral("Check2"));
     bankerSwitch_->setGeometry(TwipRectToPixels(150, 1380, 900, 330));
+    // White words on the dark panel. Set in the palette, not a style sheet: a sheet's colour
+    // would paint the tick white on the white box too, which makes a ticked box look disabled.
+    QPalette words = bankerSwitch_->palette();
+    words.setColor(QPalette::WindowText, Qt::white);
+    bankerSwitch_->setPalette(words);
 
     const char* const pickCaptions[] = {"全", "反", "加"};
     for (int i = 0; i < 3; ++i) {

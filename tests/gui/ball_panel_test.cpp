@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -68,6 +70,43 @@ class BallPanelTest : public GuiTest {
 
     std::unique_ptr<QSignalSpy> cues_;
 };
+
+// The ticked 选胆 box looks enabled: its tick stands out dark on the light box, and its words
+// are white on the dark panel, ticked or not.
+TEST_F(BallPanelTest, TheBankerSwitchLooksEnabledTickedOrNot) {
+    Start();
+    auto* box = Find<QCheckBox>("Check2");
+    ASSERT_TRUE(box->isEnabled());
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QRect words = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const auto count = [](const QImage& image, const QRect& area, auto&& test) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (image.rect().contains(x, y) && test(image.pixelColor(x, y))) ++n;
+            }
+        }
+        return n;
+    };
+    const auto dark = [](const QColor& c) { return c.lightness() < 96; };
+    const auto white = [](const QColor& c) { return c.lightness() > 230; };
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        box->setChecked(ticked);
+        const QImage image = box->grab().toImage();
+        // The box's inside: its tick when ticked, nothing dark otherwise.
+        const QRect inside = indicator.adjusted(3, 3, -3, -3);
+        if (ticked) {
+            EXPECT_GT(count(image, inside, dark), inside.width() * inside.height() / 10);
+        } else {
+            EXPECT_EQ(count(image, inside, dark), 0);
+        }
+        EXPECT_GT(count(image, words, white), 10);
+    }
+}
 
 TEST_F(BallPanelTest, BallClicksAllAndInvert) {
     Start();
