@@ -66,6 +66,9 @@ bool GridInput::eventFilter(QObject* watched, QEvent* event) {
     if (watched == views_.statistics && type == QEvent::KeyPress) {
         return OnStatisticsKey(static_cast<QKeyEvent*>(event));
     }
+    if (watched == views_.slips && type == QEvent::KeyPress) {
+        return OnSlipListKey(static_cast<QKeyEvent*>(event));
+    }
     if (watched == views_.statistics->viewport()) {
         if (type == QEvent::Wheel) return OnStatisticsWheel(event);
         return OnStatisticsMouse(event);
@@ -164,6 +167,15 @@ bool GridInput::OnStatisticsWheel(QEvent* event) {
     if (delta != 120 && delta != -120) return false;
     views_.statistics->verticalScrollBar()->triggerAction(
         delta < 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+    return true;
+}
+
+bool GridInput::OnSlipListKey(QKeyEvent* key) {
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    // Enter shows the highlighted slip, as a click on it does.
+    const int row = views_.slips->currentRow();
+    if (row >= 0) route_.Run(Command::ShowSlip, {.row = row});
     return true;
 }
 

@@ -54,6 +54,7 @@ class GridInput : public QObject {
     bool OnHistoryMouse(QEvent* event);
     bool OnStatisticsMouse(QEvent* event);
     bool OnStatisticsKey(QKeyEvent* key);
+    bool OnSlipListKey(QKeyEvent* key);
     bool OnStatisticsWheel(QEvent* event);
     bool OnRelease(QObject* watched, QEvent* event);
     // Runs the command once the view under the mouse has taken the event itself.

@@ -59,6 +59,8 @@ SlipController::SlipController(Workspace& workspace, UserPort& port, JobPresente
       views_(views),
       sources_(std::move(sources)) {
     connect(views_.list, &QListWidget::itemChanged, this, &SlipController::OnItemChanged);
+    connect(views_.list, &QListWidget::currentRowChanged, this,
+            &SlipController::OnCurrentRowChanged);
 }
 
 void SlipController::RegisterCommands(CommandRoute& route) {
@@ -84,6 +86,21 @@ void SlipController::ShowList() {
         views_.list->scrollToItem(views_.list->item(current));
     }
     showingList_ = false;
+    FollowCurrent();
+}
+
+void SlipController::OnCurrentRowChanged(int row) {
+    if (showingList_) return;
+    const auto& entries = workspace_.slips.entries;
+    workspace_.slips.current =
+        row >= 0 && static_cast<std::size_t>(row) < entries.size() ? row : -1;
+    FollowCurrent();
+}
+
+void SlipController::FollowCurrent() {
+    if (!shownName_) return;
+    const SlipEntry* current = workspace_.slips.Current();
+    if (!current || current->name != *shownName_) ShowHint();
 }
 
 void SlipController::OnItemChanged(QListWidgetItem* item) {
@@ -101,13 +118,13 @@ void SlipController::OnListClicked(int row) {
 }
 
 void SlipController::ShowCurrent() {
-    if (const auto slip = ShowCurrentSlip(workspace_, port_)) {
-        ShowSlipView(*views_.view, *slip);
-    }
+    if (const auto slip = ShowCurrentSlip(workspace_, port_)) Show(*slip);
 }
 
 void SlipController::Show(const SlipView& slip) {
     ShowSlipView(*views_.view, slip);
+    const SlipEntry* current = workspace_.slips.Current();
+    shownName_ = current ? std::optional<std::string>(current->name) : std::nullopt;
 }
 
 std::string SlipController::ShownText() const {
@@ -116,6 +133,7 @@ std::string SlipController::ShownText() const {
 
 void SlipController::ShowHint() {
     views_.view->setPlainText(Q(kSlipViewHint));
+    shownName_.reset();
 }
 
 void SlipController::TickAll() {
@@ -131,9 +149,26 @@ void SlipController::InvertTicks() {
 }
 
 void SlipController::ClearUnticked() {
-    ClearUntickedSlipsCommand(workspace_, port_);
-    ShowList();
-    ShowHint();
+    if (jobs_.Blocking()) return;
+    const auto request = PrepareClearing(workspace_, port_);
+    if (!request) return;
+    // Thousands of files take seconds to delete: on the worker, one at a time, with a stop that
+    // keeps what was deleted so far out of the list.
+    jobs_.Start({.work = [this, request = *request](
+                             const ui::BackgroundJob::Progress& progress,
+                             const JobControl& control) -> ui::BackgroundJob::Finish {
+                     auto outcome = std::make_shared<SlipClearingOutcome>(
+                         ExecuteClearing(request, progress, &control));
+                     return [this, outcome] {
+                         FinishClearing(workspace_, *outcome, port_);
+                         if (outcome->cancelled) views_.elapsed->setText(Q("■操作已取消"));
+                         ShowList();
+                         ShowHint();
+                     };
+                 },
+                 .figures = JobPresenter::Figures::Steps,
+                 .steps = request->names.size(),
+                 .afterStop = JobPresenter::AfterStop::Complete});
 }
 
 void SlipController::MakeSlips() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "stats/statistics_row.h"
@@ -58,7 +59,7 @@ class SlipController : public QObject {
     // The current slip in the view, coloured, with cue "ok"; the hint when there is none.
     void ShowCurrent();
     void ShowHint();
-    // A slip's view made elsewhere (a merged slip, a checked one), without a cue.
+    // The current slip's view made elsewhere (a merged slip, a checked one), without a cue.
     void Show(const SlipView& slip);
     // What the view shows now.
     std::string ShownText() const;
@@ -67,6 +68,10 @@ class SlipController : public QObject {
 
   private:
     void OnItemChanged(QListWidgetItem* item);
+    // The highlighted item moved (keys, a click, the list made afresh): it becomes the current
+    // one, and a view of another slip gives way to the hint.
+    void OnCurrentRowChanged(int row);
+    void FollowCurrent();
 
     Workspace& workspace_;
     UserPort& port_;
@@ -74,6 +79,7 @@ class SlipController : public QObject {
     SlipViews views_;
     SlipSources sources_;
     bool showingList_ = false;  // the widget is being filled: its changes are not the user's
+    std::optional<std::string> shownName_;  // the slip the view shows; none: the hint
 };
 
 }  // namespace hd::app

@@ -21,6 +21,10 @@ bool WindowPort::Confirm(std::string_view text) {
     return prompts_.Confirm(parent_, Q(text));
 }
 
+bool WindowPort::ConfirmRisky(std::string_view text, std::string_view risky) {
+    return prompts_.ChooseRisky(parent_, Q(text), QStringLiteral("取消"), Q(risky));
+}
+
 void WindowPort::Inform(std::string_view text) {
     prompts_.Inform(parent_, Q(text));
 }

@@ -24,6 +24,7 @@ class WindowPort : public UserPort {
     std::optional<std::string> AskText(std::string_view title, std::string_view prompt,
                                        std::string_view proposal) override;
     bool Confirm(std::string_view text) override;
+    bool ConfirmRisky(std::string_view text, std::string_view risky) override;
     void Inform(std::string_view text) override;
     void PlayCue(std::string_view name) override;
     void OpenUrl(std::string_view address) override;

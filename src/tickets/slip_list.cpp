@@ -142,34 +142,47 @@ void InvertSlipTicks(SlipList& list) {
     list.current = list.entries.empty() ? -1 : 0;
 }
 
-SlipClearing ClearUntickedSlips(SlipList& list, const std::filesystem::path& appDir) {
-    SlipClearing clearing;
-    const std::string currentName = list.Current() ? list.Current()->name : std::string();
-    std::vector<SlipEntry> kept;
-    for (SlipEntry& entry : list.entries) {
-        if (entry.ticked) {
-            kept.push_back(std::move(entry));
-            continue;
-        }
-        // A name that cannot be a slip file has no file in the slip folder: nothing to delete.
-        if (const SlipFileName file = SlipFileOf(appDir, entry.name)) {
-            std::error_code error;
-            std::filesystem::remove(file.path, error);
-            if (error) {
-                clearing.problems.push_back("投注单文件未能删除：" + file.path.string() + "：" +
-                                            error.message());
-                kept.push_back(std::move(entry));
-                continue;
-            }
-        }
-        clearing.removed.push_back(std::move(entry.name));
+std::vector<std::string> UntickedSlipNames(const SlipList& list) {
+    std::vector<std::string> names;
+    for (const SlipEntry& entry : list.entries) {
+        if (!entry.ticked) names.push_back(entry.name);
     }
-    list.entries = std::move(kept);
+    return names;
+}
+
+std::optional<std::string> DeleteSlipFile(const std::filesystem::path& appDir,
+                                          std::string_view name) {
+    // A name that cannot be a slip file has no file in the slip folder: nothing to delete.
+    const SlipFileName file = SlipFileOf(appDir, name);
+    if (!file) return std::nullopt;
+    std::error_code error;
+    std::filesystem::remove(file.path, error);
+    if (!error) return std::nullopt;
+    return "投注单文件未能删除：" + file.path.string() + "：" + error.message();
+}
+
+void RemoveSlipNames(SlipList& list, const std::vector<std::string>& removed) {
+    const std::unordered_set<std::string> gone(removed.begin(), removed.end());
+    const std::string currentName = list.Current() ? list.Current()->name : std::string();
+    std::erase_if(list.entries,
+                  [&gone](const SlipEntry& entry) { return gone.contains(entry.name); });
     list.current = -1;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         if (!currentName.empty() && list.entries[i].name == currentName)
             list.current = static_cast<int>(i);
     }
+}
+
+SlipClearing ClearUntickedSlips(SlipList& list, const std::filesystem::path& appDir) {
+    SlipClearing clearing;
+    for (std::string& name : UntickedSlipNames(list)) {
+        if (auto problem = DeleteSlipFile(appDir, name)) {
+            clearing.problems.push_back(std::move(*problem));
+        } else {
+            clearing.removed.push_back(std::move(name));
+        }
+    }
+    RemoveSlipNames(list, clearing.removed);
     return clearing;
 }
 

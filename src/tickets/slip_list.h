@@ -70,6 +70,13 @@ struct SlipClearing {
     std::vector<std::string> problems;  // what could not be deleted, and why
 };
 SlipClearing ClearUntickedSlips(SlipList& list, const std::filesystem::path& appDir);
+// The same in parts, for a clearing that runs on a worker: the unticked names, the file of one
+// name deleted (why not, when it could not be), and the removed names leaving the list with the
+// current item kept by name.
+std::vector<std::string> UntickedSlipNames(const SlipList& list);
+std::optional<std::string> DeleteSlipFile(const std::filesystem::path& appDir,
+                                          std::string_view name);
+void RemoveSlipNames(SlipList& list, const std::vector<std::string>& removed);
 
 // The slip view: the text as shown (line ends "\n") and its colours. Positions and lengths count
 // characters; a later range wins where ranges overlap.

@@ -61,21 +61,34 @@ class SlipWriter {
     bool folderMade_ = false;
 };
 
+// With no ticked row, only the panel's pick could make a slip.
+std::optional<Refusal> NothingToMakeRefusal(const std::optional<OwnPick>& ownPick) {
+    if (!ownPick) return Refusal{std::string(kSlipsNeedConditions)};
+    if (auto refusal = OwnPickRefusal(*ownPick)) {
+        refusal->reason = "你没有勾选任何组合条件，" + refusal->reason;
+        return refusal;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<SlipRequest> PrepareSlips(const Workspace& workspace, UserPort& port,
                                         const std::vector<StatisticsRow>& rows,
                                         const std::optional<OwnPick>& ownPick, SlipClock clock) {
-    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
-    port.PlayCue("start");
     SlipRequest request;
-    request.start = clock.now();
-    request.appDir = workspace.appDir;
-    request.rowCount = rows.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i].tick.empty())
             request.ticked.push_back({i, rows[i].formName, rows[i].itemText});
     }
+    if (request.ticked.empty() && Refused(port, NothingToMakeRefusal(ownPick))) {
+        return std::nullopt;
+    }
+    if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
+    port.PlayCue("start");
+    request.start = clock.now();
+    request.appDir = workspace.appDir;
+    request.rowCount = rows.size();
     request.ownPick = ownPick;
     request.period = NextPeriod(workspace.history, LocalYear(request.start));
     request.reference = workspace.history.empty() ? 0 : workspace.history.newest().mask;
@@ -129,11 +142,56 @@ std::string FinishSlips(Workspace& workspace, const SlipRequest& request,
     return status;
 }
 
+std::string ClearingQuestion(std::size_t files) {
+    return "清除未选将删除 " + std::to_string(files) +
+           " 份未勾选的投注单文件（已中奖的投注单和优选单也一样），删除后不能恢复。\n"
+           "确定要删除吗？";
+}
+
+std::optional<SlipClearingRequest> PrepareClearing(const Workspace& workspace, UserPort& port) {
+    SlipClearingRequest request{workspace.appDir, UntickedSlipNames(workspace.slips)};
+    std::size_t files = 0;
+    for (const std::string& name : request.names) {
+        const SlipFileName file = SlipFileOf(workspace.appDir, name);
+        std::error_code ignored;
+        if (file && std::filesystem::exists(std::filesystem::symlink_status(file.path, ignored)))
+            ++files;
+    }
+    // Names whose files are gone leave the list without a question: nothing is lost.
+    if (files > 0 && !port.ConfirmRisky(ClearingQuestion(files), "删除")) return std::nullopt;
+    return request;
+}
+
+SlipClearingOutcome ExecuteClearing(const SlipClearingRequest& request, const RunProgress& progress,
+                                    const JobControl* control) {
+    SlipClearingOutcome outcome;
+    for (std::size_t i = 0; i < request.names.size(); ++i) {
+        if (control && control->Cancelled()) {
+            outcome.cancelled = true;
+            break;
+        }
+        const std::string& name = request.names[i];
+        if (auto problem = DeleteSlipFile(request.appDir, name)) {
+            outcome.clearing.problems.push_back(std::move(*problem));
+        } else {
+            outcome.clearing.removed.push_back(name);
+        }
+        if (progress) progress(i + 1, request.names.size());
+    }
+    return outcome;
+}
+
+void FinishClearing(Workspace& workspace, const SlipClearingOutcome& outcome, UserPort& port) {
+    RemoveSlipNames(workspace.slips, outcome.clearing.removed);
+    if (!outcome.clearing.removed.empty()) SaveSlipList(workspace, port);
+    if (!outcome.cancelled) port.PlayCue("2");
+    TellProblems(outcome.clearing.problems, port);
+}
+
 void ClearUntickedSlipsCommand(Workspace& workspace, UserPort& port) {
-    const SlipClearing clearing = ClearUntickedSlips(workspace.slips, workspace.appDir);
-    if (!clearing.removed.empty()) SaveSlipList(workspace, port);
-    port.PlayCue("2");
-    TellProblems(clearing.problems, port);
+    const auto request = PrepareClearing(workspace, port);
+    if (!request) return;
+    FinishClearing(workspace, ExecuteClearing(*request), port);
 }
 
 std::optional<SlipView> ShowCurrentSlip(const Workspace& workspace, UserPort& port) {

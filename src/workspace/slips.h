@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stats/run.h"
@@ -38,8 +39,13 @@ struct SlipRequest {
     SlipTime start;
 };
 
+inline constexpr std::string_view kSlipsNeedConditions =
+    "你没有勾选任何组合条件，选号面板也没有打开，没有可制作的投注单！"
+    "请先在统计表中勾选条件，或打开选号面板选号。";
+
 // On the window's thread: cue "start" and the clock read. Refused (cue "error" and the message)
-// when the history store cannot be read. `ownPick` is the ball panel's pick when the panel is
+// when no row is ticked and the panel is hidden or its pick makes no slip, and when the history
+// store cannot be read. `ownPick` is the ball panel's pick when the panel is
 // shown (OwnPickFromPanel), nullopt when it is hidden.
 std::optional<SlipRequest> PrepareSlips(const Workspace& workspace, UserPort& port,
                                         const std::vector<StatisticsRow>& rows,
@@ -70,7 +76,29 @@ std::string FinishSlips(Workspace& workspace, const SlipRequest& request,
                         const SlipOutcome& outcome, UserPort& port);
 
 // ---- the slip list ----
-// 清除未选: cue "2"; files that could not be deleted are told with cue "error".
+// 清除未选, run as a job. On the window's thread: the unticked names, after a question naming how
+// many slip files will be deleted when there are any ("取消" the default answer); nullopt when
+// the user keeps them.
+struct SlipClearingRequest {
+    std::filesystem::path appDir;
+    std::vector<std::string> names;  // the unticked items, in list order
+};
+std::optional<SlipClearingRequest> PrepareClearing(const Workspace& workspace, UserPort& port);
+std::string ClearingQuestion(std::size_t files);
+
+struct SlipClearingOutcome {
+    SlipClearing clearing;
+    bool cancelled = false;
+};
+// On any thread: the files deleted one at a time, progress (done, names) after each. A cancel
+// stops between files: the names whose files are gone still leave the list.
+SlipClearingOutcome ExecuteClearing(const SlipClearingRequest& request,
+                                    const RunProgress& progress = {},
+                                    const JobControl* control = nullptr);
+// On the window's thread: the removed names leave the list, which is saved; cue "2" (none when
+// cancelled), then the files that could not be deleted with cue "error".
+void FinishClearing(Workspace& workspace, const SlipClearingOutcome& outcome, UserPort& port);
+// The three in turn, for a caller that need not wait on a worker.
 void ClearUntickedSlipsCommand(Workspace& workspace, UserPort& port);
 // A left click on the list: the current slip's view and cue "ok"; nothing when there is no
 // current item or its file is gone; cue "error" and the message when it cannot be read.

@@ -23,6 +23,12 @@ class UserPort {
                                                std::string_view proposal) = 0;
     // True for OK, false for Cancel.
     virtual bool Confirm(std::string_view text) = 0;
+    // A question before something that cannot be undone: "取消" is the answer Enter and Esc
+    // give, true only when the user picks `risky`. A script answers it as Confirm.
+    virtual bool ConfirmRisky(std::string_view text, std::string_view risky) {
+        (void)risky;
+        return Confirm(text);
+    }
     virtual void Inform(std::string_view text) = 0;
     // A named sound cue ("ok", "error", "start", ...); silent where the user turned sounds off.
     virtual void PlayCue(std::string_view name) = 0;

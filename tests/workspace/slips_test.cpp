@@ -120,23 +120,40 @@ TEST_F(SlipsTest, EverySlipOfANewYearIsForItsFirstPeriod) {
     EXPECT_EQ(wheel->period, "2026001");
 }
 
-TEST_F(SlipsTest, NothingTickedAndNoPanelWritesNothingButStillFinishes) {
-    const auto request =
-        PrepareSlips(workspace_, port_, {Row("连号状态", "200", false)}, std::nullopt, clock_);
+TEST_F(SlipsTest, NothingTickedAndNoUsablePickIsRefusedWithTheReason) {
+    const struct {
+        const char* what;
+        std::optional<OwnPick> pick;
+        std::string told;
+    } cases[] = {
+        {"the panel hidden", std::nullopt, std::string(kSlipsNeedConditions)},
+        {"four numbers on the panel", OwnPick{{}, {1, 2, 3, 4}},
+         "你没有勾选任何组合条件，选定的号球不足5个，不能制作自选单。"},
+        {"the whole field", OwnPick{{}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+         "你没有勾选任何组合条件，15个号球全部选作拖码、没有胆码，不制作自选单。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        port_ = ScriptedPort();
+        EXPECT_FALSE(
+            PrepareSlips(workspace_, port_, {Row("连号状态", "200", false)}, c.pick, clock_));
+        EXPECT_EQ(port_.told, std::vector<std::string>{c.told});
+        EXPECT_EQ(port_.cues, std::vector<std::string>{"error"});
+    }
+    EXPECT_FALSE(fs::exists(SlipFolder(scratch_.path())) &&
+                 !fs::is_empty(SlipFolder(scratch_.path())));
+
+    // With a ticked row a pick that makes no slip is passed over in silence; the reason is kept
+    // for the tool.
+    port_ = ScriptedPort();
+    const auto request = PrepareSlips(workspace_, port_, {Row("连号状态", "200")},
+                                      OwnPick{{}, {1, 2, 3, 4}}, clock_);
     ASSERT_TRUE(request);
     const SlipOutcome outcome = ExecuteSlips(*request);
-    EXPECT_TRUE(outcome.made.empty());
-    EXPECT_FALSE(fs::exists(SlipFolder(scratch_.path()) / "2026031期连号状态→200.t"));
-    EXPECT_TRUE(FinishSlips(workspace_, *request, outcome, port_).starts_with("■组号用时："));
-    EXPECT_EQ(port_.cues, (std::vector<std::string>{"start", "success"}));
+    EXPECT_EQ(outcome.made.size(), 1u);
+    EXPECT_TRUE(outcome.problems.empty());
+    EXPECT_TRUE(outcome.ownPickRefusal);
     EXPECT_TRUE(port_.told.empty());
-
-    // A pick that makes no slip is passed over in silence; the reason is kept for the tool.
-    const auto whole = PrepareSlips(workspace_, port_, {}, OwnPick{{}, {1, 2, 3, 4}}, clock_);
-    const SlipOutcome none = ExecuteSlips(*whole);
-    EXPECT_TRUE(none.made.empty());
-    EXPECT_TRUE(none.problems.empty());
-    EXPECT_TRUE(none.ownPickRefusal);
 }
 
 TEST_F(SlipsTest, ASlipThatCannotBeWrittenIsReportedAndTheOthersAreStillMade) {
@@ -206,10 +223,58 @@ TEST_F(SlipsTest, ListCommandsShowAndClear) {
 
     workspace_.slips.entries[1].ticked = true;
     const fs::path first = Slip(workspace_.slips.entries[0].name);
+    // 清除未选 asks first, naming how many files go; declined, nothing changes.
+    port_.confirmations = {false};
     ClearUntickedSlipsCommand(workspace_, port_);
+    EXPECT_EQ(port_.questions, std::vector<std::string>{ClearingQuestion(1)});
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_EQ(workspace_.slips.entries.size(), 2u);
+    EXPECT_EQ(port_.cues.back(), "ok");
+
+    ClearUntickedSlipsCommand(workspace_, port_);
+    EXPECT_EQ(port_.questions.size(), 2u);
     EXPECT_FALSE(fs::exists(first));
     EXPECT_EQ(workspace_.slips.Names(), std::vector<std::string>{"2026031期已删除→1"});
     EXPECT_EQ(port_.cues.back(), "2");
+
+    // A name whose file is gone leaves without a question: nothing is lost.
+    workspace_.slips.entries[0].ticked = false;
+    ClearUntickedSlipsCommand(workspace_, port_);
+    EXPECT_EQ(port_.questions.size(), 2u);
+    EXPECT_TRUE(workspace_.slips.entries.empty());
+}
+
+TEST_F(SlipsTest, ClearingStopsBetweenFilesAndTheDeletedOnesLeaveTheList) {
+    const std::vector<StatisticsRow> rows = {Row("连号状态", "200"), Row("首位分布", "00011"),
+                                             Row("空区形态", "01-02")};
+    const auto made = PrepareSlips(workspace_, port_, rows, std::nullopt, clock_);
+    FinishSlips(workspace_, *made, ExecuteSlips(*made), port_);
+    for (auto& entry : workspace_.slips.entries) entry.ticked = false;
+    workspace_.slips.current = 2;
+    const std::vector<std::string> names = workspace_.slips.Names();
+
+    const auto request = PrepareClearing(workspace_, port_);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(port_.questions.back(), ClearingQuestion(3));
+    JobControl control;
+    std::vector<std::size_t> done;
+    const SlipClearingOutcome outcome = ExecuteClearing(
+        *request,
+        [&](std::size_t n, std::size_t total) {
+            done.push_back(n);
+            EXPECT_EQ(total, 3u);
+            control.Cancel();
+        },
+        &control);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(done, std::vector<std::size_t>{1});
+    port_.cues.clear();
+    FinishClearing(workspace_, outcome, port_);
+    EXPECT_TRUE(port_.cues.empty());
+    EXPECT_EQ(workspace_.slips.Names(), (std::vector<std::string>{names[1], names[2]}));
+    EXPECT_EQ(workspace_.slips.current, 1);  // still the same slip
+    EXPECT_FALSE(fs::exists(Slip(names[0])));
+    EXPECT_TRUE(fs::exists(Slip(names[1])));
 }
 
 }  // namespace
