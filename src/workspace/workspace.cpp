@@ -111,7 +111,7 @@ std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, U
     if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const long long window = OmissionWindowFromText(windowText);
     if (Refused(port, RunRefusal(workspace.history, window))) return std::nullopt;
-    if (confirm && !port.Confirm("执行数据统计时间较长，约为五分钟左右。确定要开始吗？")) {
+    if (confirm && !port.Confirm(kRunQuestion)) {
         return std::nullopt;
     }
     port.PlayCue("start");

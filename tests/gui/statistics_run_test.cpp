@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using ui::ColorFromBgr;
 
-const QString kAskToRun = QStringLiteral("执行数据统计时间较长，约为五分钟左右。确定要开始吗？");
+const QString kAskToRun = QStringLiteral("确定要开始执行数据统计吗？");
 
 class StatisticsRunTest : public GuiTest {
   protected:
