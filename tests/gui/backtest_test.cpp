@@ -47,7 +47,8 @@ TEST_F(BacktestTest, ShowsASortableTableAndThePlotAndSavesTheReport) {
     action->trigger();
     EXPECT_EQ(Panel1()->text(), QStringLiteral("■正在回测…"));
     WaitUntilIdle();
-    EXPECT_TRUE(Panel1()->text().startsWith(QStringLiteral("■回测用时："))) << Panel1()->text().toStdString();
+    EXPECT_TRUE(Panel1()->text().startsWith(QStringLiteral("■回测用时：")))
+        << Panel1()->text().toStdString();
     EXPECT_EQ(prompts_.proposals, QStringList{QStringLiteral("200")});
     EXPECT_EQ(TakeCues(*cues_), (QStringList{"start", "success"}));
     EXPECT_TRUE(prompts_.told.isEmpty()) << prompts_.told.join('\n').toStdString();
