@@ -39,7 +39,8 @@ void BacktestController::RunBacktest() {
                      return [this, outcome, start] { Finish(std::move(*outcome), start); };
                  },
                  .figures = JobPresenter::Figures::Counting,
-                 .afterStop = JobPresenter::AfterStop::ResetAndSay});
+                 .afterStop = JobPresenter::AfterStop::Reset,
+                 .underWay = "■正在回测…"});
 }
 
 void BacktestController::Finish(BacktestOutcome outcome, Clock::time_point start) {

@@ -29,8 +29,11 @@ class FramePlaces {
     // The frame's place to store: the remembered one while the frame has not moved.
     FramePosition SavedPosition(const QWidget& frame) const;
 
-    // Puts the window on a stored rectangle and remembers it.
+    // Puts the window on a stored rectangle, kept within the available screen, and remembers
+    // it when it was taken as stored.
     void PlaceWindow(QWidget& window, const TwipRect& rect);
+    // Once the window is shown and its frame known: the frame too is brought within the screen.
+    void KeepWindowOnScreen(QWidget& window);
     // The window's rectangle to store: the remembered one while the window has not moved.
     TwipRect SavedWindowRect(const QWidget& window) const;
 

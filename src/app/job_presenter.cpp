@@ -62,6 +62,7 @@ void JobPresenter::CancelThen(std::function<void()> next) {
 }
 
 void JobPresenter::Start(Job job) {
+    if (!job.underWay.empty()) views_.status->setText(ui::Q(job.underWay));
     QProgressBar& bar = *views_.bar;
     switch (job.figures) {
         case Figures::Counting:
@@ -100,6 +101,10 @@ void JobPresenter::Start(Job job) {
                    shared->waiting);
 }
 
+void JobPresenter::ShowOutcome(std::string_view text) {
+    views_.status->setText(ui::Q(text));
+}
+
 void JobPresenter::ShowFigures(Figures figures, std::size_t done, std::size_t total) {
     QProgressBar& bar = *views_.bar;
     switch (figures) {
@@ -126,6 +131,7 @@ void JobPresenter::ShowFigures(Figures figures, std::size_t done, std::size_t to
 
 void JobPresenter::ShowFailure(const Job& job, bool ownsBar, const std::string& reason) {
     if (ownsBar) CompleteProgress(*views_.bar);
+    if (!job.underWay.empty()) views_.status->setText(ui::Q(kFailedText));
     if (job.failed) job.failed();
     if (job.tellFailure) {
         job.tellFailure(reason);
@@ -135,13 +141,13 @@ void JobPresenter::ShowFailure(const Job& job, bool ownsBar, const std::string& 
 }
 
 void JobPresenter::ShowStop(const Job& job) {
+    if (!job.underWay.empty() || job.afterStop == AfterStop::ResetAndSay) {
+        views_.status->setText(ui::Q(kStoppedText));
+    }
     switch (job.afterStop) {
         case AfterStop::Reset:
-            ResetProgress(*views_.bar);
-            break;
         case AfterStop::ResetAndSay:
             ResetProgress(*views_.bar);
-            views_.status->setText(ui::Q("■操作已取消"));
             break;
         case AfterStop::Complete:
             CompleteProgress(*views_.bar);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/background_job.h"
@@ -36,6 +37,10 @@ struct JobViews {
     QWidget* focusAfter = nullptr;    // takes the keys after a job when nothing else had them
 };
 
+// Status panel 1 after a job that owns it was stopped, or failed.
+inline constexpr const char* kStoppedText = "■操作已取消";
+inline constexpr const char* kFailedText = "■操作未能完成";
+
 class JobPresenter : public QObject {
     Q_OBJECT
   public:
@@ -49,7 +54,7 @@ class JobPresenter : public QObject {
     // What a stopped job leaves on the bar and in status panel 1.
     enum class AfterStop {
         Reset,        // the bar back at its start
-        ResetAndSay,  // the same, and "■操作已取消"
+        ResetAndSay,  // the same, and kStoppedText
         Complete,     // the bar at its end: what the job stored before the stop stays
         Nothing,
     };
@@ -58,6 +63,9 @@ class JobPresenter : public QObject {
         Figures figures = Figures::Counting;
         std::size_t steps = 0;
         AfterStop afterStop = AfterStop::ResetAndSay;
+        // Status panel 1 while the job runs ("■正在回测…"). A job that gives one owns the panel:
+        // a stop leaves kStoppedText there, a failure kFailedText, and its finish its outcome.
+        std::string underWay = {};
         // Each optional, run on the window's thread besides what the presenter does:
         ui::BackgroundJob::Progress progress = {};  // the latest figures, after the bar's
         std::function<void()> failed = {};          // after the bar completed, before the message
@@ -73,6 +81,8 @@ class JobPresenter : public QObject {
 
     // Starts the job, stopping one still running (its result is dropped).
     void Start(Job job);
+    // Status panel 1 at a job's finish: its outcome.
+    void ShowOutcome(std::string_view text);
     // A job of either kind is running.
     bool Busy() const;
     // A job that makes the window wait is running.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -12,6 +13,36 @@ QString TitleOr(const QString& title) {
     return title.isEmpty() ? ProgramCaption() : title;
 }
 
+// An input box that shows its text selected, so that typing replaces it, unless the text is the
+// beginning of the answer: then the cursor stands after it.
+class InputBox : public QInputDialog {
+  public:
+    InputBox(QWidget* parent, const QString& title, const QString& prompt, const QString& text,
+             bool typeOn)
+        : QInputDialog(parent), typeOn_(typeOn) {
+        setWindowTitle(TitleOr(title));
+        setLabelText(prompt);
+        setTextValue(text);
+        setOkButtonText(QStringLiteral("确定"));
+        setCancelButtonText(QStringLiteral("取消"));
+    }
+    void setVisible(bool visible) override {
+        QInputDialog::setVisible(visible);  // selects the whole text
+        if (!visible || !typeOn_) return;
+        if (auto* edit = findChild<QLineEdit*>()) {
+            edit->deselect();
+            edit->end(false);
+        }
+    }
+    std::optional<QString> Answer() {
+        if (exec() != QDialog::Accepted) return std::nullopt;
+        return textValue();
+    }
+
+  private:
+    bool typeOn_;
+};
+
 }  // namespace
 
 QString ProgramCaption() {
@@ -20,14 +51,13 @@ QString ProgramCaption() {
 
 std::optional<QString> DialogPrompts::AskText(QWidget* parent, const QString& title,
                                               const QString& prompt, const QString& proposal) {
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(TitleOr(title));
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(proposal);
-    dialog.setOkButtonText(QStringLiteral("确定"));
-    dialog.setCancelButtonText(QStringLiteral("取消"));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.textValue();
+    return InputBox(parent, title, prompt, proposal, false).Answer();
+}
+
+std::optional<QString> DialogPrompts::AskToComplete(QWidget* parent, const QString& title,
+                                                    const QString& prompt,
+                                                    const QString& beginning) {
+    return InputBox(parent, title, prompt, beginning, true).Answer();
 }
 
 void DialogPrompts::Inform(QWidget* parent, const QString& text) {

@@ -19,6 +19,11 @@ class Prompts {
     // The typed text, or nullopt when the box was cancelled.
     virtual std::optional<QString> AskText(QWidget* parent, const QString& title,
                                            const QString& prompt, const QString& proposal) = 0;
+    // The same, with the cursor after `beginning` and nothing selected: the user types on.
+    virtual std::optional<QString> AskToComplete(QWidget* parent, const QString& title,
+                                                 const QString& prompt, const QString& beginning) {
+        return AskText(parent, title, prompt, beginning);
+    }
     virtual void Inform(QWidget* parent, const QString& text) = 0;
     // True for OK, false for Cancel.
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
@@ -37,6 +42,8 @@ class DialogPrompts : public Prompts {
   public:
     std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
                                    const QString& proposal) override;
+    std::optional<QString> AskToComplete(QWidget* parent, const QString& title,
+                                         const QString& prompt, const QString& beginning) override;
     void Inform(QWidget* parent, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& text) override;
     bool ChooseRisky(QWidget* parent, const QString& text, const QString& safe,

@@ -83,7 +83,6 @@ void ResultsController::UpdateResults() {
     if (jobs_.Blocking()) return;
     const auto request = PrepareUpdate(workspace_, port_);
     if (!request) return;
-    views_.status->setText(Q("正在连接开奖数据网站…"));
     jobs_.Start(
         {.work = [this, request = *request](
                      const ui::BackgroundJob::Progress& progress,
@@ -97,24 +96,23 @@ void ResultsController::UpdateResults() {
              return [this, outcome] { FinishUpdate(*outcome); };
          },
          .figures = JobPresenter::Figures::Bytes,
-         .afterStop = JobPresenter::AfterStop::ResetAndSay,
+         .afterStop = JobPresenter::AfterStop::Reset,
+         .underWay = "正在连接开奖数据网站…",
          .progress = [this](std::size_t done, std::size_t total) { ShowBytes(done, total); },
-         .failed = [this] { FinishUpdate({}); },
-         .stopped = [this] { ShowUpdateStopped(); }});
+         .failed = [this] { ShowStoredDraws(); },
+         .stopped = [this] { ShowStoredDraws(); }});
 }
 
-void ResultsController::ShowUpdateStopped() {
-    // A cancel between two years still leaves the years stored before it on disk: the history
-    // is read again so that the grid shows them.
+void ResultsController::ShowStoredDraws() {
+    // An update that did not finish may still have stored the years before it stopped: the
+    // history is read again so that the grid shows them.
     const std::size_t before = workspace_.history.size();
     ReloadHistory(workspace_);
     if (workspace_.history.size() != before) added_(workspace_.history.size() - before);
 }
 
 void ResultsController::FinishUpdate(const ResultsUpdateOutcome& outcome) {
-    views_.status->setText(Q(outcome.added.empty()
-                                 ? std::string("没有新的开奖数据")
-                                 : "新增开奖数据 " + std::to_string(outcome.added.size()) + " 期"));
+    views_.status->setText(Q(UpdateStatusText(outcome)));
     const bool added = hd::FinishUpdate(workspace_, outcome, port_);
     if (added) added_(outcome.added.size());
 }
@@ -129,6 +127,7 @@ void ResultsController::ImportDraws() {
     if (Refused(port_, EmptyImportRefusal(*preview))) return;
     if (!confirmImport_(text, preview->newDraws.size())) return;
     const std::size_t added = StoreImport(workspace_, *preview, port_);
+    views_.status->setText(Q(ImportStatusText(added, preview->newDraws.size())));
     if (added > 0) added_(added);
 }
 

@@ -48,7 +48,7 @@ class ResultsController : public QObject {
 
   private:
     void ShowBytes(std::size_t done, std::size_t total);
-    void ShowUpdateStopped();
+    void ShowStoredDraws();
     void FinishUpdate(const ResultsUpdateOutcome& outcome);
 
     Workspace& workspace_;

@@ -26,12 +26,13 @@ void StatisticsController::RegisterCommands(CommandRoute& route) {
     route.Register(Command::ShowFormDetail, [this] { ShowFormDetail(); });
 }
 
-void StatisticsController::StartJob(ui::BackgroundJob::Work work) {
+void StatisticsController::StartJob(ui::BackgroundJob::Work work, std::string underWay) {
     // A job that does not finish leaves the panels telling of the rows still shown.
     const auto refresh = [this] { views_.panels->Refresh(); };
     jobs_.Start({.work = std::move(work),
                  .figures = JobPresenter::Figures::Counting,
-                 .afterStop = JobPresenter::AfterStop::ResetAndSay,
+                 .afterStop = JobPresenter::AfterStop::Reset,
+                 .underWay = std::move(underWay),
                  .failed = refresh,
                  .stopped = refresh});
 }
@@ -46,12 +47,14 @@ void StatisticsController::RunStatistics() {
 
     // The worker reads the request's own copy of the history and writes the summary file; the
     // window's state is touched only by the finish, on this thread.
-    StartJob([this, request = *request, start](const ui::BackgroundJob::Progress& progress,
-                                               const JobControl& control) {
-        auto outcome =
-            std::make_shared<StatisticsOutcome>(ExecuteStatistics(request, progress, &control));
-        return [this, outcome, start] { FinishRun(std::move(*outcome), start); };
-    });
+    StartJob(
+        [this, request = *request, start](const ui::BackgroundJob::Progress& progress,
+                                          const JobControl& control) {
+            auto outcome =
+                std::make_shared<StatisticsOutcome>(ExecuteStatistics(request, progress, &control));
+            return [this, outcome, start] { FinishRun(std::move(*outcome), start); };
+        },
+        "■正在统计…");
 }
 
 void StatisticsController::FinishRun(StatisticsOutcome outcome, Clock::time_point start) {
@@ -87,21 +90,27 @@ void StatisticsController::ShowFormDetail() {
     const auto request =
         PrepareDetail(workspace_, port_, selected, views_.omissionWindow->text().toStdString());
     if (!request) return;
-    StartJob([this, request = *request](const ui::BackgroundJob::Progress& progress,
-                                        const JobControl& control) {
-        auto view = std::make_shared<DetailView>(ExecuteDetail(request, progress, &control));
-        return
-            [this, view, selected = request.selected] { ShowDetail(std::move(*view), selected); };
-    });
+    const auto start = Clock::now();
+    StartJob(
+        [this, request = *request, start](const ui::BackgroundJob::Progress& progress,
+                                          const JobControl& control) {
+            auto view = std::make_shared<DetailView>(ExecuteDetail(request, progress, &control));
+            return [this, view, selected = request.selected, start] {
+                ShowDetail(std::move(*view), selected, start);
+            };
+        },
+        "■正在显示形态…");
 }
 
-void StatisticsController::ShowDetail(DetailView view, const std::string& selected) {
+void StatisticsController::ShowDetail(DetailView view, const std::string& selected,
+                                      Clock::time_point start) {
     if (view.kind == DetailView::Kind::Summary) {
         views_.model->SetRows(std::move(view.rows));
     } else if (view.kind == DetailView::Kind::Items) {
         views_.model->SetFormRows(std::move(view.rows));
     }
     views_.panels->ShowForm(selected, view.kind != DetailView::Kind::NoList);
+    views_.elapsed->setText(Q("■显示用时：") + Q(ElapsedText(start, Clock::now())));
     port_.PlayCue("ok");
 }
 

@@ -48,9 +48,11 @@ class StatisticsController : public QObject {
   private:
     // A run or a detail view on the job; the bar moves without figures until the first come (a
     // large form's items take a moment to be counted before the first row is made).
-    void StartJob(ui::BackgroundJob::Work work);
+    // Status panel 1 says `underWay` meanwhile.
+    void StartJob(ui::BackgroundJob::Work work, std::string underWay);
     void FinishRun(StatisticsOutcome outcome, std::chrono::system_clock::time_point start);
-    void ShowDetail(DetailView view, const std::string& selected);
+    void ShowDetail(DetailView view, const std::string& selected,
+                    std::chrono::system_clock::time_point start);
 
     Workspace& workspace_;
     UserPort& port_;

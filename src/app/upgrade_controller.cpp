@@ -67,13 +67,15 @@ void UpgradeController::OnlineUpgrade() {
                      return std::string("没有可用的启动方式");
                  };
                  const ProgramLauncher& launcher = setup_.launcher ? setup_.launcher : none;
-                 if (FinishUpgrade(*outcome, request, port_, &launcher, setup_.programArguments)) {
-                     closeWindow_();
-                 }
+                 const bool finished =
+                     FinishUpgrade(*outcome, request, port_, &launcher, setup_.programArguments);
+                 jobs_.ShowOutcome(UpgradeStatusText(*outcome, finished));
+                 if (finished) closeWindow_();
              };
          },
          .figures = JobPresenter::Figures::Bytes,
-         .afterStop = JobPresenter::AfterStop::ResetAndSay});
+         .afterStop = JobPresenter::AfterStop::Reset,
+         .underWay = "■正在在线升级…"});
 }
 
 }  // namespace hd::app

@@ -5,6 +5,7 @@
 #include "app/command_route.h"
 #include "app/job_presenter.h"
 #include "app/slip_controller.h"
+#include "store/elapsed_text.h"
 #include "ui/wheel_dialog.h"
 #include "workspace/wheel_command.h"
 
@@ -48,6 +49,7 @@ void WheelController::Make() {
     const auto request = PrepareWheel(workspace_, port_, ask);
     if (!request) return;
     dialog_->SetRunning(true);
+    started_ = WallClock::now();
 
     // The dialog shows the progress and the outcome; the window's bar is left alone.
     jobs_.Start({.work = [this, request = *request](
@@ -56,6 +58,7 @@ void WheelController::Make() {
                      auto outcome =
                          std::make_shared<WheelOutcome>(ExecuteWheel(request, progress, &control));
                      return [this, request, outcome] {
+                         ShowOutcome(outcome->made.has_value());
                          FinishWheel(workspace_, *outcome, port_);
                          slips_.ShowList();
                          if (outcome->made) {
@@ -71,12 +74,18 @@ void WheelController::Make() {
                  },
                  .figures = JobPresenter::Figures::Elsewhere,
                  .afterStop = JobPresenter::AfterStop::Nothing,
+                 .underWay = "■正在制作旋转矩阵…",
                  .progress =
                      [this](std::size_t done, std::size_t total) {
                          if (dialog_) dialog_->ShowProgress(done, total);
                      },
                  .failed = [this] { Ended(QStringLiteral("旋转矩阵未能完成。")); },
                  .stopped = [this] { Ended(QStringLiteral("■操作已取消")); }});
+}
+
+void WheelController::ShowOutcome(bool made) {
+    jobs_.ShowOutcome(made ? "■旋转矩阵用时：" + ElapsedText(started_, WallClock::now())
+                           : std::string(kFailedText));
 }
 
 void WheelController::Ended(const QString& result) {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,8 @@ class WheelController : public QObject {
   private:
     void Make();
     void Ended(const QString& result);
+    // Status panel 1 after a wheel: how long it took, or that none was made.
+    void ShowOutcome(bool made);
 
     Workspace& workspace_;
     UserPort& port_;
@@ -43,6 +46,7 @@ class WheelController : public QObject {
     std::function<OwnPick()> panelPick_;
     QWidget* window_;
     QPointer<ui::WheelDialog> dialog_;
+    std::chrono::system_clock::time_point started_;  // of the wheel being made
 };
 
 }  // namespace hd::app

@@ -17,6 +17,14 @@ std::optional<std::string> WindowPort::AskText(std::string_view title, std::stri
     return answer->toStdString();
 }
 
+std::optional<std::string> WindowPort::AskToComplete(std::string_view title,
+                                                     std::string_view prompt,
+                                                     std::string_view beginning) {
+    const auto answer = prompts_.AskToComplete(parent_, Q(title), Q(prompt), Q(beginning));
+    if (!answer) return std::nullopt;
+    return answer->toStdString();
+}
+
 bool WindowPort::Confirm(std::string_view text) {
     return prompts_.Confirm(parent_, Q(text));
 }

@@ -23,6 +23,8 @@ class WindowPort : public UserPort {
 
     std::optional<std::string> AskText(std::string_view title, std::string_view prompt,
                                        std::string_view proposal) override;
+    std::optional<std::string> AskToComplete(std::string_view title, std::string_view prompt,
+                                             std::string_view beginning) override;
     bool Confirm(std::string_view text) override;
     bool ConfirmRisky(std::string_view text, std::string_view risky) override;
     void Inform(std::string_view text) override;

@@ -32,6 +32,7 @@ void WindowSettings::RestoreWindow(const StartSettings& settings) {
     switch (state) {
         case WindowShow::Normal:
             window.showNormal();
+            places_.KeepWindowOnScreen(window);
             break;
         case WindowShow::Minimized:
             window.showMinimized();

@@ -56,7 +56,7 @@ constexpr const char* kSampleAbout =
     "--force): one draw a day, the newest today";
 constexpr const char* kAddAbout =
     "enter one draw by hand, as the window's manual entry takes it\n"
-    "(e.g. \"2026042 07 01 12 03 09 \"), with the same checks";
+    "(e.g. \"2026042 07 01 12 03 09\"), with the same checks";
 
 constexpr const char* kMatchAbout =
     "print every combination that satisfies one condition row (form and item),\n"
@@ -207,7 +207,7 @@ void DeclareSample(CLI::App& command, SampleOptions& options) {
 void DeclareAdd(CLI::App& command, AddOptions& options) {
     command
         .add_option("DRAW", options.draw,
-                    "period and five numbers as one word, each followed by a space")
+                    "period and five numbers as one word, separated by spaces")
         ->required()
         ->check(kNotEmpty);
 }

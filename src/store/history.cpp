@@ -184,16 +184,18 @@ ManualEntry CheckManualEntry(std::string_view answer, const History& history, in
     if (answer.empty()) return entry;  // cancelled
     entry.outcome = ManualEntry::Outcome::Refused;
 
-    bool shape = answer.size() == 23 && CharCount(answer) == 23;
+    // The blank after the last number is optional: it cannot be seen in the box.
+    if (answer.size() == 23 && answer[22] == ' ') answer.remove_suffix(1);
+    bool shape = answer.size() == 22 && CharCount(answer) == 22;
     for (int i = 0; shape && i < kBallsPerDraw; ++i) {
         const std::size_t blank = 7 + 3 * i;
         shape = answer[blank] == ' ' && IsDigit(answer[blank + 1]) && IsDigit(answer[blank + 2]);
     }
-    shape = shape && answer[22] == ' ' && std::all_of(answer.begin(), answer.begin() + 7, IsDigit);
+    shape = shape && std::all_of(answer.begin(), answer.begin() + 7, IsDigit);
     if (!shape) {
         entry.message =
-            "输入格式不正确：应为7位期号，后接5个两位号码，每项后各一个空格，"
-            "例如“2026001 01 02 03 04 05 ”。未作任何改动。";
+            "输入格式不正确：应为7位期号，后接5个两位号码，以空格分隔，"
+            "例如“2026001 01 02 03 04 05”。未作任何改动。";
         return entry;
     }
 

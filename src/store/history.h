@@ -69,9 +69,9 @@ std::string UnreadableStoreMessage(const std::filesystem::path& storePath, std::
 // ("2026041" -> "2026042"); "" for an empty history.
 std::string NextPeriodText(const History& history);
 
-// Manual entry of one draw: "2026042 07 01 12 03 09 " (23 characters). Its period follows the
-// newest draw (or starts a later year with 001) and its year is plausible (see PlausibleYears)
-// for `currentYear`, the year of today's date.
+// Manual entry of one draw: "2026042 07 01 12 03 09", with or without a blank after the last
+// number (22 or 23 characters). Its period follows the newest draw (or starts a later year with
+// 001) and its year is plausible (see PlausibleYears) for `currentYear`, the year of today's date.
 struct ManualEntry {
     enum class Outcome { Cancelled, Refused, Accepted };
     Outcome outcome = Outcome::Cancelled;

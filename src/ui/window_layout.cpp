@@ -10,6 +10,18 @@ LayoutRect RestoredFromMaximized(int screenWidth, int screenHeight) {
     return LayoutRect{(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }
 
+LayoutRect KeptOnScreen(LayoutRect window, LayoutRect available, FrameMargins frame) {
+    // The client area the available one leaves inside the frame.
+    const LayoutRect room{available.left + frame.left, available.top + frame.top,
+                          std::max(0, available.width - frame.left - frame.right),
+                          std::max(0, available.height - frame.top - frame.bottom)};
+    window.width = std::min(window.width, room.width);
+    window.height = std::min(window.height, room.height);
+    window.left = std::clamp(window.left, room.left, room.left + room.width - window.width);
+    window.top = std::clamp(window.top, room.top, room.top + room.height - window.height);
+    return window;
+}
+
 PaneWidths SplitPanes(int available, PaneWish formList, PaneWish statistics, PaneWish slips) {
     available = std::max(0, available);
     PaneWidths out{std::max(formList.wanted, formList.minimum), 0,

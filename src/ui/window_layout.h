@@ -18,6 +18,19 @@ struct LayoutRect {
 // Where a window that leaves the maximized state goes: two thirds of the screen, centred.
 LayoutRect RestoredFromMaximized(int screenWidth, int screenHeight);
 
+// The room a window's frame takes around its client area (title bar, borders).
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// A window's client rectangle kept, with its frame, within a screen's available area (the
+// screen less its task bars): no larger than the area, then moved as little as it takes to be
+// wholly on it. A window that fits already stays as it is.
+LayoutRect KeptOnScreen(LayoutRect window, LayoutRect available, FrameMargins frame = {});
+
 // How much room a pane would like and how little it can still be used with.
 struct PaneWish {
     int wanted = 0;

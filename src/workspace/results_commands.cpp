@@ -70,6 +70,17 @@ bool FinishUpdate(Workspace& workspace, const ResultsUpdateOutcome& outcome, Use
     return false;
 }
 
+std::string UpdateStatusText(const ResultsUpdateOutcome& outcome) {
+    const std::string added = "新增开奖数据 " + std::to_string(outcome.added.size()) + " 期";
+    // A cancel, or a failure, may come after some years were stored: those stay and are said.
+    const auto stopped = [&](std::string_view how) {
+        return std::string(how) + (outcome.added.empty() ? "" : "，" + added);
+    };
+    if (outcome.cancelled) return stopped("■操作已取消");
+    if (!outcome.problems.empty()) return stopped("■更新数据未能完成");
+    return outcome.added.empty() ? "没有新的开奖数据" : added;
+}
+
 bool UpdateResults(Workspace& workspace, UserPort& port, std::optional<std::string> site) {
     const auto request = PrepareUpdate(workspace, port, std::move(site));
     if (!request) return false;
@@ -129,6 +140,12 @@ std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, User
                 preview.newDraws.front().PeriodText() + "至" +
                 preview.newDraws.back().PeriodText() + "）。");
     return added;
+}
+
+std::string ImportStatusText(std::size_t added, std::size_t wanted) {
+    const std::string stored = "已导入开奖数据 " + std::to_string(added) + " 期";
+    if (added == wanted) return "■" + stored;
+    return "■导入未能完成" + (added == 0 ? std::string() : "，" + stored);
 }
 
 std::optional<Refusal> EmptyImportRefusal(const ImportPreview& preview) {

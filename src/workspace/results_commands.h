@@ -32,6 +32,9 @@ ResultsUpdateOutcome ExecuteUpdate(const ResultsUpdateRequest& request,
 // otherwise the message that there is nothing new (after a cancel: nothing); then what went
 // wrong (cue "error"). True when draws were added.
 bool FinishUpdate(Workspace& workspace, const ResultsUpdateOutcome& outcome, UserPort& port);
+// Status panel 1 after an update: the draws it stored, and whether it was stopped or failed
+// on the way ("新增开奖数据 3 期", "没有新的开奖数据", "■操作已取消", "■更新数据未能完成").
+std::string UpdateStatusText(const ResultsUpdateOutcome& outcome);
 // The three in a row, for the command-line tool and tests.
 bool UpdateResults(Workspace& workspace, UserPort& port, std::optional<std::string> site = {});
 
@@ -44,6 +47,8 @@ std::optional<ImportPreview> PreviewImport(const Workspace& workspace, UserPort&
 // was stored, or (cue "error") what could not be. A year that cannot be written stops there;
 // the years before it stay stored. The count of draws added.
 std::size_t StoreImport(Workspace& workspace, const ImportPreview& preview, UserPort& port);
+// Status panel 1 after an import that was to store `wanted` draws and stored `added`.
+std::string ImportStatusText(std::size_t added, std::size_t wanted);
 // An import with nothing new is refused: the preview and that nothing changed.
 std::optional<Refusal> EmptyImportRefusal(const ImportPreview& preview);
 // Preview, the user's confirmation (the preview's text; nothing to confirm when nothing is new),

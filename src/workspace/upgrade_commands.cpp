@@ -117,4 +117,12 @@ bool FinishUpgrade(const UpgradeOutcome& outcome, const UpgradeRequest& request,
     return true;
 }
 
+std::string UpgradeStatusText(const UpgradeOutcome& outcome, bool finished) {
+    using Kind = UpgradeOutcome::Kind;
+    if (outcome.kind == Kind::Cancelled) return "■操作已取消";
+    if (outcome.kind == Kind::UpToDate) return "■已是最新版本";
+    if (outcome.kind == Kind::Placed && finished) return "■正在升级到" + outcome.latest;
+    return "■在线升级未能完成";
+}
+
 }  // namespace hd

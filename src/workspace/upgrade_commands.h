@@ -48,6 +48,10 @@ bool FinishUpgrade(const UpgradeOutcome& outcome, const UpgradeRequest& request,
                    const ProgramLauncher* launcher,
                    const std::vector<std::string>& programArguments = {});
 
+// Status panel 1 after an upgrade that did not end the program (`finished`: FinishUpgrade's
+// answer): the program is up to date, or the upgrade did not go through.
+std::string UpgradeStatusText(const UpgradeOutcome& outcome, bool finished);
+
 // The message of step 5 and its kin, for the command-line tool's summary.
 inline constexpr std::string_view kNoNetworkData = "对不起，不能接收到网络数据，请稍候再试！";
 

@@ -21,6 +21,13 @@ class UserPort {
     // The typed text, or nullopt when the question was cancelled.
     virtual std::optional<std::string> AskText(std::string_view title, std::string_view prompt,
                                                std::string_view proposal) = 0;
+    // The same, for an answer whose beginning is known: the user types on after `beginning`
+    // rather than over it.
+    virtual std::optional<std::string> AskToComplete(std::string_view title,
+                                                     std::string_view prompt,
+                                                     std::string_view beginning) {
+        return AskText(title, prompt, beginning);
+    }
     // True for OK, false for Cancel.
     virtual bool Confirm(std::string_view text) = 0;
     // A question before something that cannot be undone: "取消" is the answer Enter and Esc
@@ -89,6 +96,7 @@ class ScriptedPort : public UserPort {
     std::deque<bool> confirmations;                  // none left: OK
     std::vector<std::string> asked;                  // prompts in order
     std::vector<std::string> proposals;
+    std::vector<std::string> beginnings;  // the proposals that were to be typed on
     std::vector<std::string> questions;
     std::vector<std::string> told;
     std::vector<std::string> cues;
@@ -102,6 +110,11 @@ class ScriptedPort : public UserPort {
         auto answer = std::move(answers.front());
         answers.pop_front();
         return answer;
+    }
+    std::optional<std::string> AskToComplete(std::string_view title, std::string_view prompt,
+                                             std::string_view beginning) override {
+        beginnings.emplace_back(beginning);
+        return AskText(title, prompt, beginning);
     }
     bool Confirm(std::string_view text) override {
         questions.emplace_back(text);

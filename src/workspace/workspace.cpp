@@ -111,7 +111,7 @@ std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, U
     if (Refused(port, HistoryRefusal(workspace))) return std::nullopt;
     const long long window = OmissionWindowFromText(windowText);
     if (Refused(port, RunRefusal(workspace.history, window))) return std::nullopt;
-    if (confirm && !port.Confirm("执行数据统计时间较长，约为五分钟左右。确定要开始吗？")) {
+    if (confirm && !port.Confirm(kRunQuestion)) {
         return std::nullopt;
     }
     port.PlayCue("start");
@@ -220,16 +220,27 @@ EntryResult AddDraw(Workspace& workspace, std::string_view text) {
     return result;
 }
 
+namespace {
+
+// The question of the manual entry, with an example of the period asked for.
+std::string ManualEntryPrompt(const std::string& next) {
+    return "请手动输入" + next + "期开奖号码：期号后接5个两位号码，以空格分隔。\n例如：" + next +
+           " 01 03 07 09 12";
+}
+
+}  // namespace
+
 bool EnterDrawByHand(Workspace& workspace, UserPort& port) {
     if (Refused(port, HistoryRefusal(workspace))) return false;
     // An empty history has no last period to follow: the first draw of this year is proposed.
     const std::string next = workspace.history.empty() ? std::to_string(CurrentYear()) + "001"
                                                        : NextPeriodText(workspace.history);
     const std::string title = "请手动输入" + next + "期开奖号码";
-    const std::string prompt = title + "，格式例为“2026001 01 02 03 04 05 ”";
+    const std::string prompt = ManualEntryPrompt(next);
     std::string proposal = next + " ";
     for (;;) {
-        const auto answer = port.AskText(title, prompt, proposal);
+        // The period is proposed for the user to type the numbers after it.
+        const auto answer = port.AskToComplete(title, prompt, proposal);
         if (!answer) return false;
         // A typing mistake is said and asked again with what was typed, so nothing is lost.
         const ManualEntry checked = CheckManualEntry(*answer, workspace.history, CurrentYear());

@@ -91,8 +91,11 @@ struct StatisticsRequest {
     std::filesystem::path appDir;
     std::vector<std::string> notes;  // what was done on the way ("生成随机分组 …")
 };
+// The question before a run. A run replaces the rows of the statistics grid, ticks included, so
+// a click by mistake is asked about; it is over in seconds, so no time is promised.
+inline constexpr std::string_view kRunQuestion = "确定要开始执行数据统计吗？";
 // On the window's thread: the refusals (N = 0, no draws, an unreadable store) and, with
-// `confirm`, the question whether to start; cue "start" when it goes ahead.
+// `confirm`, kRunQuestion; cue "start" when it goes ahead.
 std::optional<StatisticsRequest> PrepareStatistics(const Workspace& workspace, UserPort& port,
                                                    std::string_view windowText,
                                                    const RunOptions& options = {},

@@ -222,7 +222,8 @@ TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
         std::string text;
         std::string says;
     } refused[] = {
-        {next + " 01 02 03 04 05", "输入格式不正确"},
+        {next + " 01 02 03 04", "输入格式不正确"},
+        {next + " 01 02 03 04 05  ", "输入格式不正确"},
         {next + " 01 02 03 04 16 ", "01到15"},
         {next + " 01 02 03 04 04 ", "不能重复"},
         {skipping + " 01 02 03 04 05 ", "期号不对：应为" + next + "期"},
@@ -241,6 +242,10 @@ TEST_F(CliTest, ManualEntryTakesWhatTheWindowTakes) {
     EXPECT_NE(added.out.find(next + " 01 03 07 09 12"), std::string::npos) << added.out;
     EXPECT_NE(ReadIniKey("h", next.substr(0, 4), store).find("0103070912"), std::string::npos);
     EXPECT_EQ(Cli(Dir() + " add '" + next + " 07 01 12 03 09 '").status, 1);  // not twice
+    // Without the blank after the last number, as the window takes it too.
+    const std::string after = std::to_string(history.newest().Period() + 2);
+    EXPECT_EQ(Cli(Dir() + " add '" + after + " 05 04 03 02 01'").status, 0);
+    EXPECT_EQ(LoadHistoryStore(store).history.newest().NumberText(), "01 02 03 04 05");
     // Next year's first draw is plausible whatever the day.
     const std::string nextYear = std::to_string(CurrentYear() + 1) + "001";
     EXPECT_EQ(Cli(Dir() + " add '" + nextYear + " 02 04 06 08 10 '").status, 0);

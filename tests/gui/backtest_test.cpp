@@ -32,6 +32,7 @@ class BacktestTest : public GuiTest {
         return window_->findChild<ui::BacktestView*>(QStringLiteral("hcReport"));
     }
     fs::path ReportFile() const { return In(kBacktestReportFile); }
+    QLabel* Panel1() { return Find<QLabel>("StatusBar1_1"); }
     std::unique_ptr<QSignalSpy> cues_;
 };
 
@@ -41,8 +42,13 @@ TEST_F(BacktestTest, ShowsASortableTableAndThePlotAndSavesTheReport) {
     auto* action = window_->findChild<QAction*>(QStringLiteral("hctj"));
     ASSERT_TRUE(action);
     ASSERT_TRUE(action->isEnabled());
+    // Status panel 1 tells of this run from its start, not of the job before it.
+    Panel1()->setText(QStringLiteral("■操作已取消"));
     action->trigger();
+    EXPECT_EQ(Panel1()->text(), QStringLiteral("■正在回测…"));
     WaitUntilIdle();
+    EXPECT_TRUE(Panel1()->text().startsWith(QStringLiteral("■回测用时：")))
+        << Panel1()->text().toStdString();
     EXPECT_EQ(prompts_.proposals, QStringList{QStringLiteral("200")});
     EXPECT_EQ(TakeCues(*cues_), (QStringList{"start", "success"}));
     EXPECT_TRUE(prompts_.told.isEmpty()) << prompts_.told.join('\n').toStdString();
@@ -121,8 +127,10 @@ TEST_F(BacktestTest, CancelStopsTheJobAndSavesNothing) {
     window_->Execute(app::Command::RunBacktest);
     auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelJob"));
     ASSERT_TRUE(window_->Busy() && cancel->isVisible());
+    EXPECT_EQ(Panel1()->text(), QStringLiteral("■正在回测…"));
     QTest::mouseClick(cancel, Qt::LeftButton);
     WaitUntilIdle();
+    EXPECT_EQ(Panel1()->text(), QStringLiteral("■操作已取消"));
     EXPECT_FALSE(Report());
     EXPECT_FALSE(fs::exists(ReportFile()));
     EXPECT_TRUE(window_->centralWidget()->isEnabled());

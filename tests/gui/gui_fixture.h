@@ -36,12 +36,18 @@ class ScriptedPrompts : public app::Prompts {
     QStringList asked;                           // prompts in order
     QStringList titles;
     QStringList proposals;
+    QStringList beginnings;          // the proposals that were to be typed on
     QStringList told;                // information texts in order
     std::deque<bool> confirmations;  // OK (true) or Cancel; OK once the script runs out
     QStringList questions;
 
     std::optional<QString> AskText(QWidget*, const QString& title, const QString& prompt,
                                    const QString& proposal) override;
+    std::optional<QString> AskToComplete(QWidget* parent, const QString& title,
+                                         const QString& prompt, const QString& beginning) override {
+        beginnings << beginning;
+        return AskText(parent, title, prompt, beginning);
+    }
     void Inform(QWidget*, const QString& text) override { told << text; }
     bool Confirm(QWidget*, const QString& text) override {
         questions << text;

@@ -1,10 +1,13 @@
 // The history grid: loading, its look, hover widths, manual entry and the outside chart link.
 #include <QDate>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/gui_fixture.h"
 #include "store/file_names.h"
@@ -100,11 +103,13 @@ TEST_F(HistoryViewTest, ManualEntryAcceptedAndRefused) {
         bool told;
     };
     const Case cases[] = {
-        {std::nullopt, false, false},                              // cancelled
-        {QStringLiteral("2026002 01 02 03 04 05"), false, true},   // no trailing blank
-        {QStringLiteral("2026002 01 01 02 03 04 "), false, true},  // a repeated number
-        {QStringLiteral("2026003 01 02 03 04 05 "), false, true},  // not the next period
+        {std::nullopt, false, false},                               // cancelled
+        {QStringLiteral("2026002 01 02 03 04"), false, true},       // four numbers
+        {QStringLiteral("2026002 01 02 03 04 05  "), false, true},  // two trailing blanks
+        {QStringLiteral("2026002 01 01 02 03 04 "), false, true},   // a repeated number
+        {QStringLiteral("2026003 01 02 03 04 05 "), false, true},   // not the next period
         {QStringLiteral("2026002 07 01 12 03 09 "), true, false},
+        {QStringLiteral("2026003 15 14 13 11 10"), true, false},  // no trailing blank
     };
     int rows = 1;
     for (const auto& c : cases) {
@@ -117,15 +122,51 @@ TEST_F(HistoryViewTest, ManualEntryAcceptedAndRefused) {
     }
     EXPECT_EQ(prompts_.titles.first(), QStringLiteral("请手动输入2026002期开奖号码"));
     EXPECT_EQ(prompts_.asked.first(),
-              QStringLiteral("请手动输入2026002期开奖号码，格式例为“2026001 01 02 03 04 05 ”"));
+              QStringLiteral("请手动输入2026002期开奖号码：期号后接5个两位号码，以空格分隔。\n"
+                             "例如：2026002 01 03 07 09 12"));
+    // The period is proposed to type the numbers after, not to be typed over.
     EXPECT_EQ(prompts_.proposals.first(), QStringLiteral("2026002 "));
-    EXPECT_EQ(ReadIniKey("h", "2026", In(files::kHistoryStore)), "01020304050103070912");
+    EXPECT_EQ(prompts_.beginnings.first(), QStringLiteral("2026002 "));
+    EXPECT_EQ(ReadIniKey("h", "2026", In(files::kHistoryStore)), "010203040501030709121011131415");
     EXPECT_EQ(Cell(1, 0).toString(), QStringLiteral("2026002"));
     EXPECT_EQ(Cell(1, 1).toString(), QStringLiteral("01 03 07 09 12"));
     EXPECT_EQ(Cell(1, 0, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x0000FFFF));
     EXPECT_EQ(Cell(1, 1, Qt::BackgroundRole).value<QColor>(), ColorFromBgr(0x0000FFFF));
-    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("共有历史数据 2 期")));
-    EXPECT_EQ(window_->Draws().size(), 2u);
+    EXPECT_EQ(Cell(2, 1).toString(), QStringLiteral("10 11 13 14 15"));
+    EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("共有历史数据 3 期")));
+    EXPECT_EQ(window_->Draws().size(), 3u);
+}
+
+// The real input box: a proposal comes selected, so typing replaces it; a beginning leaves the
+// cursor after it, so that the numbers typed follow the period.
+TEST(InputBoxTest, ABeginningIsTypedOnAndAProposalTypedOver) {
+    app::DialogPrompts prompts;
+    const struct {
+        bool typeOn;
+        QString answer;
+    } cases[] = {
+        {true, QStringLiteral("2026042 01 03 07 09 12")},
+        {false, QStringLiteral("01 03 07 09 12")},
+    };
+    for (const auto& c : cases) {
+        QString selected = QStringLiteral("none seen");
+        QTimer::singleShot(0, [&selected] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QInputDialog*>(top);
+                if (!box || !box->isVisible()) continue;
+                auto* edit = box->findChild<QLineEdit*>();
+                selected = edit->selectedText();
+                QTest::keyClicks(edit, QStringLiteral("01 03 07 09 12"));
+                box->accept();
+            }
+        });
+        const QString title = QStringLiteral("请手动输入2026042期开奖号码");
+        const auto answer =
+            c.typeOn ? prompts.AskToComplete(nullptr, title, title, QStringLiteral("2026042 "))
+                     : prompts.AskText(nullptr, title, title, QStringLiteral("2026042 "));
+        EXPECT_EQ(selected, c.typeOn ? QString() : QStringLiteral("2026042 "));
+        EXPECT_EQ(answer.value_or(QStringLiteral("cancelled")), c.answer);
+    }
 }
 
 TEST_F(HistoryViewTest, FailedStoreWriteAddsNoRow) {

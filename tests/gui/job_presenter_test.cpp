@@ -118,6 +118,40 @@ TEST_F(JobPresenterTest, AStoppedJobSaysSoOnlyWhereItAsks) {
     }
 }
 
+// A job that names what it does holds status panel 1 from its start: never is the outcome of
+// the job before left there while it runs, whichever way it ends.
+TEST_F(JobPresenterTest, AJobThatSaysWhatItDoesOwnsPanelOneToItsEnd) {
+    enum class End { Finish, Failure, Stop };
+    const struct {
+        End end;
+        JobPresenter::AfterStop afterStop;
+        QString status;
+    } cases[] = {
+        {End::Finish, JobPresenter::AfterStop::Reset, "■回测用时：1秒"},
+        {End::Failure, JobPresenter::AfterStop::Reset, "■操作未能完成"},
+        {End::Stop, JobPresenter::AfterStop::Reset, "■操作已取消"},
+        {End::Stop, JobPresenter::AfterStop::Complete, "■操作已取消"},
+        {End::Stop, JobPresenter::AfterStop::Nothing, "■操作已取消"},
+    };
+    for (const auto& c : cases) {
+        status_->setText(QStringLiteral("■操作已取消"));  // the job before
+        JobPresenter::Job job = UntilStopped(c.afterStop, log_);
+        job.underWay = "■正在回测…";
+        if (c.end != End::Stop) {
+            job.work = [end = c.end, this](const ui::BackgroundJob::Progress&,
+                                           const JobControl&) -> ui::BackgroundJob::Finish {
+                if (end == End::Failure) throw std::runtime_error("磁盘已满");
+                return [this] { status_->setText(QStringLiteral("■回测用时：1秒")); };
+            };
+        }
+        presenter_.Start(std::move(job));
+        EXPECT_EQ(status_->text(), QStringLiteral("■正在回测…"));
+        if (c.end == End::Stop) presenter_.Cancel();
+        WaitUntilIdle();
+        EXPECT_EQ(status_->text(), c.status);
+    }
+}
+
 TEST_F(JobPresenterTest, ANewerJobDropsTheOlderOnesEndAndACloseWaitsForTheStop) {
     std::atomic<bool> release{false};
     presenter_.Start({.work = [&release](const ui::BackgroundJob::Progress&,

@@ -1,7 +1,10 @@
 // 更新数据, import and export in the window: a loopback results site, and the file and preview
 // dialogs answered by the test.
 #include <QColor>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "app/results_controller.h"
 #include "gui_fixture.h"
@@ -16,6 +19,8 @@
 namespace hd::test {
 namespace {
 
+using testing_support::CannedResponse;
+using testing_support::ResultsPageHtml;
 using testing_support::ResultsSite;
 using testing_support::YearDraws;
 
@@ -77,10 +82,52 @@ TEST_F(ResultsTest, UpdateFetchesOnTheWorkerAndTheGridAndCaptionFollow) {
     }
     EXPECT_NE(Cell(7, 0, Qt::BackgroundRole).value<QColor>(), yellow);
     EXPECT_GE(Find<QTableView>("CPhistory")->width(), ui::TwipsToPixelsX(7800));
+    EXPECT_EQ(Find<QLabel>("StatusBar1_1")->text(), QStringLiteral("新增开奖数据 4 期"));
 
     window_->Execute(app::Command::UpdateResults);
     WaitUntilIdle();
     EXPECT_EQ(prompts_.told, QStringList{QStringLiteral("华东15选5还没有最新数据，请稍候再试！")});
+    EXPECT_EQ(Find<QLabel>("StatusBar1_1")->text(), QStringLiteral("没有新的开奖数据"));
+}
+
+// Status panel 1 tells what an update is doing and how it really ended, and what an import
+// stored.
+TEST_F(ResultsTest, PanelOneTellsHowAnUpdateOrAnImportEnded) {
+    Prepare();
+    std::filesystem::create_directories(In(files::kSettingsFile).parent_path());
+    ASSERT_TRUE(WriteIniKey(keys::kSettingsSection, kResultsHostKey, site_.Site(),
+                            In(files::kSettingsFile)));
+    const int year = CurrentYear();
+    StartedWindow();
+    auto* panel = Find<QLabel>("StatusBar1_1");
+
+    // Cancelled while last year's page comes in: nothing was stored, and the panel says so.
+    site_.SetYear(year - 1,
+                  CannedResponse::Stalling(ResultsPageHtml(YearDraws(year - 1, 1, 10)), 100));
+    window_->Execute(app::Command::UpdateResults);
+    EXPECT_EQ(panel->text(), QStringLiteral("正在连接开奖数据网站…"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->text().startsWith(QStringLiteral("正在下载开奖数据")); }, 10000));
+    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("cancelJob")),
+                      Qt::LeftButton);
+    WaitUntilIdle();
+    EXPECT_EQ(panel->text(), QStringLiteral("■操作已取消"));
+    EXPECT_EQ(GridRows(), 8);
+
+    // Failed: the site has no page for last year.
+    site_.SetYear(year - 1, CannedResponse::Status(404, "not found"));
+    window_->Execute(app::Command::UpdateResults);
+    WaitUntilIdle();
+    EXPECT_EQ(panel->text(), QStringLiteral("■更新数据未能完成"));
+    EXPECT_EQ(GridRows(), 8);
+
+    // An import: what it stored.
+    WriteText("draws.csv", std::to_string(year - 1) + "009 01 02 03 04 05\r\n");
+    Controller().SetChooseFile([&](bool) { return In("draws.csv"); });
+    Controller().SetConfirmImport([](const std::string&, std::size_t) { return true; });
+    window_->Execute(app::Command::ImportDraws);
+    EXPECT_EQ(GridRows(), 9);
+    EXPECT_EQ(panel->text(), QStringLiteral("■已导入开奖数据 1 期"));
 }
 
 TEST_F(ResultsTest, ImportShowsThePreviewAndExportWritesTheHistory) {

@@ -1,14 +1,17 @@
 // The start and shutdown sequences on a real window.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTableView>
 
 #include "forms/random_orderings.h"
 #include "gui/gui_fixture.h"
 #include "store/file_names.h"
 #include "store/ini.h"
+#include "store/settings.h"
 #include "ui/look.h"
 
 namespace hd::test {
@@ -159,6 +162,28 @@ TEST_F(StartTest, MalformedFramePlacesLeaveTheDesignPlace) {
         CloseWindow();
         EXPECT_EQ(Setting("cs"), "3990|4050") << stored;
     }
+}
+
+// A place saved on a larger screen opens within this one, status bar and right side in sight,
+// and is saved as it opened.
+TEST_F(StartTest, ASavedPlaceLargerThanTheScreenIsKeptOnIt) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect saved(available.topLeft() + QPoint(40, 30), available.size() + QSize(700, 350));
+    const TwipRect twips{ui::PixelsToTwipsX(saved.x()), ui::PixelsToTwipsY(saved.y()),
+                         ui::PixelsToTwipsX(saved.width()), ui::PixelsToTwipsY(saved.height())};
+    WriteText(files::kSettingsFile,
+              "[s]\r\n随1=x\r\nw=" + WindowPlacementText(WindowShow::Normal, twips) + "\r\n");
+    StartedWindow();
+    EXPECT_FALSE(window_->isMaximized());
+    EXPECT_TRUE(available.contains(window_->frameGeometry()))
+        << window_->frameGeometry().width() << "x" << window_->frameGeometry().height();
+    const QRect shown = window_->geometry();
+    CloseWindow();
+    EXPECT_EQ(Setting("w"),
+              WindowPlacementText(
+                  WindowShow::Normal,
+                  {ui::PixelsToTwipsX(shown.x()), ui::PixelsToTwipsY(shown.y()),
+                   ui::PixelsToTwipsX(shown.width()), ui::PixelsToTwipsY(shown.height())}));
 }
 
 TEST_F(StartTest, WindowClosedWhileMinimizedKeepsItsLastPlacement) {

@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using ui::ColorFromBgr;
 
-const QString kAskToRun = QStringLiteral("执行数据统计时间较长，约为五分钟左右。确定要开始吗？");
+const QString kAskToRun = QStringLiteral("确定要开始执行数据统计吗？");
 
 class StatisticsRunTest : public GuiTest {
   protected:
@@ -201,6 +201,7 @@ TEST_F(StatisticsRunTest, RunFillsTheGridTheListAndTheSummaryFile) {
     EXPECT_TRUE(cancel->isVisible() && cancel->isEnabled());
     EXPECT_EQ(Panel(2), QStringLiteral("★统计截止期号：请稍等......"));
     EXPECT_EQ(Panel(3), QStringLiteral("▲当前显示项目：请稍等......"));
+    EXPECT_EQ(Panel(1), QStringLiteral("■正在统计…"));
     WaitUntilIdle();
 
     const auto expected = ExpectedRun(2);

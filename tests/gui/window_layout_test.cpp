@@ -59,5 +59,34 @@ TEST(WindowLayout, LeavingMaximizedCentresTwoThirdsOfTheScreen) {
     EXPECT_EQ(RestoredFromMaximized(1366, 768), (LayoutRect{228, 128, 910, 512}));
 }
 
+TEST(WindowLayout, ARestoredWindowIsKeptWithinTheAvailableScreen) {
+    const LayoutRect laptop{0, 0, 1280, 770};  // 1280 x 800 less a 30-pixel task bar
+    const FrameMargins none{};
+    const FrameMargins frame{4, 28, 4, 4};
+    struct Case {
+        LayoutRect saved;
+        LayoutRect available;
+        FrameMargins frame;
+        LayoutRect kept;
+    };
+    const Case cases[] = {
+        {{100, 80, 1000, 600}, laptop, none, {100, 80, 1000, 600}},    // fits: untouched
+        {{40, 30, 1500, 950}, laptop, none, {0, 0, 1280, 770}},        // too large both ways
+        {{40, 30, 1500, 950}, laptop, frame, {4, 28, 1272, 738}},      // the frame counts too
+        {{600, 400, 1000, 600}, laptop, none, {280, 170, 1000, 600}},  // hangs off: moved in
+        {{-300, -50, 800, 600}, laptop, none, {0, 0, 800, 600}},       // off the top left
+        {{0, 0, 1280, 770}, laptop, none, {0, 0, 1280, 770}},          // exactly the screen
+        // A second screen to the right, and one above whose task bar is at its top.
+        {{3000, 100, 800, 600}, {1920, 0, 1280, 1024}, none, {2400, 100, 800, 600}},
+        {{100, -900, 800, 600}, {0, -1050, 1680, 1010}, frame, {100, -900, 800, 600}},
+        {{100, -1200, 800, 600}, {0, -1050, 1680, 1010}, frame, {100, -1022, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        const LayoutRect kept = KeptOnScreen(c.saved, c.available, c.frame);
+        EXPECT_EQ(kept, c.kept) << c.saved.left << "," << c.saved.top << " " << c.saved.width << "x"
+                                << c.saved.height;
+    }
+}
+
 }  // namespace
 }  // namespace hd

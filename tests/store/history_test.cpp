@@ -101,8 +101,12 @@ TEST(ManualEntry, AcceptsOnlyWellFormedNextDraws) {
         {"2026042 07 01 12 03 09 ", O::Accepted},
         {"2027001 01 02 03 04 05 ", O::Accepted},  // first draw of a later year
         {"", O::Cancelled},
-        {"2026042 07 01 12 03 09", O::Refused},    // 22 characters
-        {"2026042 07 01 12 03 09  ", O::Refused},  // 24 characters
+        {"2026042 07 01 12 03 09", O::Accepted},   // no blank after the last number
+        {"2026042 07 01 12 03 09  ", O::Refused},  // two
+        {"2026042 07 01 12 03 0", O::Refused},
+        {"2026042 07 01 12 03 09 9", O::Refused},
+        {"2026042 07 01 12 03 09x", O::Refused},
+        {" 2026042 07 01 12 03 09", O::Refused},
         {"2026042 7 01 12 03 09 ", O::Refused},
         {"2026042 07 01 12 03 16 ", O::Refused},  // out of range
         {"2026042 00 01 12 03 09 ", O::Refused},
@@ -119,9 +123,14 @@ TEST(ManualEntry, AcceptsOnlyWellFormedNextDraws) {
         EXPECT_EQ(entry.outcome, c.outcome) << c.answer;
         EXPECT_EQ(entry.message.empty(), c.outcome != O::Refused) << c.answer;
     }
-    auto ok = CheckManualEntry("2026042 07 01 12 03 09 ", h, kThisYear);
-    EXPECT_EQ(ok.draw.NumberText(), "01 03 07 09 12");  // stored ascending
-    EXPECT_EQ(ok.draw.PeriodText(), "2026042");
+    for (const char* answer : {"2026042 07 01 12 03 09 ", "2026042 07 01 12 03 09"}) {
+        auto ok = CheckManualEntry(answer, h, kThisYear);
+        EXPECT_EQ(ok.draw.NumberText(), "01 03 07 09 12") << answer;  // stored ascending
+        EXPECT_EQ(ok.draw.PeriodText(), "2026042") << answer;
+    }
+    EXPECT_EQ(CheckManualEntry("2026042 07 01 12 03", h, kThisYear).message,
+              "输入格式不正确：应为7位期号，后接5个两位号码，以空格分隔，"
+              "例如“2026001 01 02 03 04 05”。未作任何改动。");
 
     // On an empty history only the first draw of a year can start it.
     EXPECT_EQ(CheckManualEntry("2026001 01 02 03 04 05 ", History{}, kThisYear).outcome,

@@ -35,7 +35,7 @@ TEST_F(WorkspaceTest, ManualEntryAsksRefusesAndAppends) {
     Workspace workspace = WithDraws(4);
     const auto before = ReadFileBytes(File(files::kHistoryStore));
     port_.answers = {"2000005 01 02 03 04", "2000005 01 02 03 04 04 ", std::nullopt,
-                     "2000005 09 01 12 03 07 "};
+                     "2000005 09 01 12 03 07"};
 
     // Each refused text is said and asked again with what was typed, until the cancel.
     EXPECT_FALSE(EnterDrawByHand(workspace, port_));
@@ -57,12 +57,14 @@ TEST_F(WorkspaceTest, ManualEntryOnAnEmptyHistoryProposesTheFirstDrawOfThisYear)
     ASSERT_TRUE(workspace.history.empty());
     const std::tm local = platform::LocalTime(std::time(nullptr));
     const std::string first = std::to_string(local.tm_year + 1900) + "001";
-    port_.answers = {first + " 05 04 03 02 01 "};
+    port_.answers = {first + " 05 04 03 02 01"};
     EXPECT_TRUE(EnterDrawByHand(workspace, port_));
     EXPECT_EQ(port_.asked, (std::vector<std::string>{"请手动输入" + first +
-                                                     "期开奖号码，格式例为“2026001 01 02 03 04 "
-                                                     "05 ”"}));
-    EXPECT_EQ(port_.proposals, (std::vector<std::string>{first + " "}));
+                                                     "期开奖号码：期号后接5个两位号码，以空格分"
+                                                     "隔。\n例如：" +
+                                                     first + " 01 03 07 09 12"}));
+    // The period is the beginning of the answer: the numbers are typed after it.
+    EXPECT_EQ(port_.beginnings, (std::vector<std::string>{first + " "}));
     ASSERT_EQ(workspace.history.size(), 1u);
     EXPECT_EQ(workspace.history.newest().PeriodText(), first);
 }
