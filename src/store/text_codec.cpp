@@ -93,7 +93,11 @@ OpenedFile::OpenedFile(OpenedFile&& other) noexcept
       error(std::move(other.error)) {}
 
 OpenedFile::~OpenedFile() {
-    if (fd >= 0) platform::CloseFile(fd);
+    Close();
+}
+
+void OpenedFile::Close() {
+    if (fd >= 0) platform::CloseFile(std::exchange(fd, -1));
 }
 
 namespace {

@@ -63,6 +63,8 @@ struct OpenedFile {
     OpenedFile& operator=(OpenedFile&&) = delete;
     ~OpenedFile();
     explicit operator bool() const { return fd >= 0; }
+    // Done with it before the end of its scope: Windows renames nothing over a file held open.
+    void Close();
 };
 OpenedFile OpenFileToRead(const std::filesystem::path& path, long long limit);
 

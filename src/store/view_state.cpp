@@ -556,7 +556,7 @@ WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& he
 }
 
 WriteResult ReplaceSlipNames(const std::filesystem::path& path, const SlipNamesChange& change) {
-    const OpenedFile file = OpenFileToRead(path, kRowsFileReadLimit);
+    OpenedFile file = OpenFileToRead(path, kRowsFileReadLimit);
     if (!file && file.state == FileState::Missing) {
         ViewState empty = EmptyViewState();
         empty.slipNames = change({});
@@ -623,6 +623,8 @@ WriteResult ReplaceSlipNames(const std::filesystem::path& path, const SlipNamesC
             copied = true;
             next = {};
         }
+        // The old file is read through: it is closed before the new one is renamed over it.
+        file.Close();
         // The grid always keeps one row: a file of the head alone gets the blank one.
         if (!copied) sink(BlankRowText());
         return {};
