@@ -589,6 +589,7 @@ WriteResult ReplaceSlipNames(const std::filesystem::path& path, const SlipNamesC
         if (ends == 3) rows = from;
     }
     if (bytes.empty()) {
+        file.Close();
         ViewState empty = EmptyViewState();
         empty.slipNames = change({});
         return SaveViewState(path, empty);
