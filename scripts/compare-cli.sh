@@ -31,7 +31,8 @@ session() {
   local rows="$dir/rows.txt"
   "$cli" --dir "$dir" detail "★全部形态" >"$rows" 2>/dev/null || true
   local forms
-  forms=$(cut -d'|' -f2 "$rows" | awk 'NR % 250 == 1' | head -8)
+  # awk reads to the end: no reader stops early and breaks the pipe under pipefail.
+  forms=$(cut -d'|' -f2 "$rows" | awk 'NR % 250 == 1 && ++n <= 8')
   while IFS= read -r form; do
     [ -n "$form" ] || continue
     run detail "$form"
@@ -53,7 +54,9 @@ session() {
   run slip --own "03 " "05 07 09 11 13 "
   run slip --own "" "01 02 03 04 05 06 "
   local slips
-  slips=$({ grep -a '单.*\.t$' "$out" || true; } | sed -n '1,2p' | xargs -r -n1 basename | sed 's/\.t$//')
+  local made
+  made=$({ grep -a '单.*\.t$' "$out" || true; } | awk 'NR <= 2')
+  slips=$(xargs -r -n1 basename <<<"$made" | sed 's/\.t$//')
   # shellcheck disable=SC2086
   [ -z "$slips" ] || run merge --range 1-2 $slips
   while IFS= read -r slip; do
