@@ -556,12 +556,14 @@ WriteResult SaveViewState(const std::filesystem::path& path, const ViewState& he
 }
 
 WriteResult ReplaceSlipNames(const std::filesystem::path& path, const SlipNamesChange& change) {
-    OpenedFile file = OpenFileToRead(path, kRowsFileReadLimit);
-    if (!file && file.state == FileState::Missing) {
+    // A missing or empty file gets the empty view with the new list.
+    const auto saveFresh = [&] {
         ViewState empty = EmptyViewState();
         empty.slipNames = change({});
         return SaveViewState(path, empty);
-    }
+    };
+    OpenedFile file = OpenFileToRead(path, kRowsFileReadLimit);
+    if (!file && file.state == FileState::Missing) return saveFresh();
     if (!file) return WriteResult::Failure(UnreadableFileMessage(path, file.error));
     std::string buffer(kBytesPerReport, '\0');
     // Chunks until the head's three lines are in (or the file ends): `bytes` holds what has
@@ -590,9 +592,7 @@ WriteResult ReplaceSlipNames(const std::filesystem::path& path, const SlipNamesC
     }
     if (bytes.empty()) {
         file.Close();
-        ViewState empty = EmptyViewState();
-        empty.slipNames = change({});
-        return SaveViewState(path, empty);
+        return saveFresh();
     }
     if (rows == std::string::npos) {
         return WriteResult::Failure("文件 " + path.string() +
